@@ -1,0 +1,188 @@
+#pragma once
+// JSON conventions for the game's records, on nlohmann::ordered_json so fields keep declaration order.
+//
+//   struct Reward { int64_t coins = 0; std::optional<std::string> skin; std::map<ItemType, int> items; };
+//   MIRELO_JSON_RECORD(Reward, coins, skin, items)          // after the struct, at namespace scope
+//   MIRELO_JSON_ENUM(ItemType, {ItemType_HINT, "HINT"}, {ItemType_SKIP, "SKIP"})
+//
+// Records: written in declaration order; a key missing on read keeps the record's default;
+//          reading anything but an object into a record is an error.
+// Optionals: written as null when empty; null or a missing key reads as empty.
+// Enums: written by name. An unknown name FAILS the read (it never turns into the first member);
+//        a value with no name in the table is written as its number, and numbers read back as such.
+// Enum-keyed maps (std::map<E, V> with E listed by MIRELO_JSON_ENUM): objects keyed by member name,
+//        {"HINT": 1}; an unlisted value is keyed by its number ("42"); an unknown name fails the read.
+// Errors surface as exceptions only inside nlohmann calls; ParseJson / FromJsonText catch them all.
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+using Json = nlohmann::ordered_json;
+
+// ---- records ----------------------------------------------------------------------------------
+
+#define MIRELO_JSON_FIELD_TO(field) mireloJson[#field] = mireloRecord.field;
+#define MIRELO_JSON_FIELD_FROM(field)                                          \
+    if (auto mireloIt = mireloJson.find(#field); mireloIt != mireloJson.end()) \
+        mireloIt->get_to(mireloRecord.field);
+
+#define MIRELO_JSON_RECORD(Type, ...)                                                                   \
+    template <typename BasicJsonType,                                                                   \
+              std::enable_if_t<nlohmann::detail::is_basic_json<BasicJsonType>::value, int> = 0>         \
+    inline void to_json(BasicJsonType& mireloJson, const Type& mireloRecord) {                          \
+        mireloJson = BasicJsonType::object();                                                           \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(MIRELO_JSON_FIELD_TO, __VA_ARGS__))                    \
+    }                                                                                                   \
+    template <typename BasicJsonType,                                                                   \
+              std::enable_if_t<nlohmann::detail::is_basic_json<BasicJsonType>::value, int> = 0>         \
+    inline void from_json(const BasicJsonType& mireloJson, Type& mireloRecord) {                        \
+        if (!mireloJson.is_object())                                                                    \
+            throw nlohmann::detail::type_error::create(                                                 \
+                302, std::string("a " #Type " must be an object, not ") + mireloJson.type_name(),       \
+                &mireloJson);                                                                           \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(MIRELO_JSON_FIELD_FROM, __VA_ARGS__))                  \
+    }
+
+// ---- enums ------------------------------------------------------------------------------------
+
+// The macro defines JsonEnumNames(E) (found by argument-dependent lookup) plus to_json/from_json.
+#define MIRELO_JSON_ENUM(Enum, ...)                                                                     \
+    inline std::span<const std::pair<Enum, const char*>> JsonEnumNames(Enum) {                          \
+        static const std::pair<Enum, const char*> mireloTable[] = {__VA_ARGS__};                        \
+        return mireloTable;                                                                             \
+    }                                                                                                   \
+    template <typename BasicJsonType,                                                                   \
+              std::enable_if_t<nlohmann::detail::is_basic_json<BasicJsonType>::value, int> = 0>         \
+    inline void to_json(BasicJsonType& mireloJson, const Enum& mireloValue) {                           \
+        if (const char* name = JsonEnumName(mireloValue))                                               \
+            mireloJson = name;                                                                          \
+        else                                                                                            \
+            mireloJson = static_cast<std::int64_t>(mireloValue);                                        \
+    }                                                                                                   \
+    template <typename BasicJsonType,                                                                   \
+              std::enable_if_t<nlohmann::detail::is_basic_json<BasicJsonType>::value, int> = 0>         \
+    inline void from_json(const BasicJsonType& mireloJson, Enum& mireloValue) {                         \
+        mireloValue = JsonEnumFromJson<Enum>(mireloJson);                                               \
+    }
+
+template <class E>
+concept JsonNamedEnum = std::is_enum_v<E> && requires(E e) { JsonEnumNames(e); };
+
+// The member's name, or nullptr when the table does not list the value.
+template <JsonNamedEnum E>
+const char* JsonEnumName(E value) {
+    for (const auto& [member, name] : JsonEnumNames(value))
+        if (member == value) return name;
+    return nullptr;
+}
+
+template <JsonNamedEnum E>
+std::optional<E> JsonEnumFromName(std::string_view name) {
+    for (const auto& [member, memberName] : JsonEnumNames(E{}))
+        if (name == memberName) return member;
+    return std::nullopt;
+}
+
+template <JsonNamedEnum E, class BasicJsonType>
+E JsonEnumFromJson(const BasicJsonType& j) {
+    if (j.is_number_integer()) return static_cast<E>(j.template get<std::int64_t>());
+    if (j.is_string()) {
+        const auto& name = j.template get_ref<const typename BasicJsonType::string_t&>();
+        if (auto value = JsonEnumFromName<E>(name)) return *value;
+        throw nlohmann::detail::other_error::create(501, "unknown enum name \"" + name + "\"", &j);
+    }
+    throw nlohmann::detail::type_error::create(302, std::string("an enum must be a name, not ") + j.type_name(),
+                                               &j);
+}
+
+namespace nlohmann {
+
+template <class T>
+struct adl_serializer<std::optional<T>> {
+    template <class BasicJsonType>
+    static void to_json(BasicJsonType& j, const std::optional<T>& value) {
+        if (value)
+            j = *value;
+        else
+            j = nullptr;
+    }
+    template <class BasicJsonType>
+    static void from_json(const BasicJsonType& j, std::optional<T>& value) {
+        if (j.is_null())
+            value.reset();
+        else
+            value = j.template get<T>();
+    }
+};
+
+template <class E, class V, class Compare, class Alloc>
+    requires JsonNamedEnum<E>
+struct adl_serializer<std::map<E, V, Compare, Alloc>> {
+    template <class BasicJsonType>
+    static void to_json(BasicJsonType& j, const std::map<E, V, Compare, Alloc>& map) {
+        j = BasicJsonType::object();
+        for (const auto& [key, value] : map) {
+            const char* name = JsonEnumName(key);
+            j[name ? std::string(name) : std::to_string(static_cast<std::int64_t>(key))] = value;
+        }
+    }
+    template <class BasicJsonType>
+    static void from_json(const BasicJsonType& j, std::map<E, V, Compare, Alloc>& map) {
+        if (!j.is_object())
+            throw detail::type_error::create(302, std::string("an enum map must be an object, not ") + j.type_name(),
+                                             &j);
+        map.clear();
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            auto key = JsonEnumFromName<E>(it.key());
+            if (!key) {
+                std::int64_t number = 0;
+                const std::string& text = it.key();
+                auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+                if (ec == std::errc() && end == text.data() + text.size() && !text.empty())
+                    key = static_cast<E>(number);
+            }
+            if (!key) throw detail::other_error::create(501, "unknown enum name \"" + it.key() + "\"", &j);
+            map.emplace(*key, it.value().template get<V>());
+        }
+    }
+};
+
+}  // namespace nlohmann
+
+// ---- text -------------------------------------------------------------------------------------
+
+// Never throws; on failure `out` is left unchanged and `error` (if given) says why.
+bool ParseJson(std::string_view text, Json& out, std::string* error);
+
+// Never throws; `out` is replaced only when the whole text reads as a T.
+template <class T>
+bool FromJsonText(std::string_view text, T& out, std::string* error) {
+    Json json;
+    if (!ParseJson(text, json, error)) return false;
+    try {
+        out = json.get<T>();
+        return true;
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return false;
+    }
+}
+
+// Compact text, the form the game stores. Invalid UTF-8 is replaced rather than thrown.
+template <class T>
+std::string ToJsonText(const T& value) {
+    try {
+        return Json(value).dump(-1, ' ', false, Json::error_handler_t::replace);
+    } catch (const std::exception&) {
+        return "null";
+    }
+}

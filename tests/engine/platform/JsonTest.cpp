@@ -1,0 +1,129 @@
+#include "engine/platform/Json.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum ItemType { ItemType_UNKNOWN = 0, ItemType_HINT = 17, ItemType_SKIP = 18 };
+MIRELO_JSON_ENUM(ItemType, {ItemType_UNKNOWN, "UNKNOWN"}, {ItemType_HINT, "HINT"}, {ItemType_SKIP, "SKIP"})
+
+struct Badge {
+    std::string name = "none";
+    bool shown = false;
+};
+MIRELO_JSON_RECORD(Badge, name, shown)
+
+// Fields deliberately out of alphabetical order, so a sorted writer would show.
+struct Record {
+    int64_t zeta = 7;
+    std::string alpha = "a";
+    double mid = 1.5;
+    std::optional<int> maybe;
+    std::vector<Badge> badges;
+    std::map<std::string, int> counts;
+    std::map<ItemType, int> items;
+    ItemType kind = ItemType_HINT;
+};
+MIRELO_JSON_RECORD(Record, zeta, alpha, mid, maybe, badges, counts, items, kind)
+
+}  // namespace
+
+TEST(Json, RecordIsWrittenInDeclarationOrderCompactly) {
+    Record r;
+    r.badges = {{"gold", true}};
+    r.counts = {{"x", 1}};
+    r.items = {{ItemType_SKIP, 2}, {ItemType_HINT, 1}};
+    EXPECT_EQ(ToJsonText(r),
+              R"({"zeta":7,"alpha":"a","mid":1.5,"maybe":null,"badges":[{"name":"gold","shown":true}],)"
+              R"("counts":{"x":1},"items":{"HINT":1,"SKIP":2},"kind":"HINT"})");
+}
+
+TEST(Json, RoundTripKeepsEveryField) {
+    Record r;
+    r.zeta = -9007199254740993LL;  // beyond double precision: must stay an integer
+    r.alpha = "水管";
+    r.maybe = 3;
+    r.badges = {{"a", true}, {"b", false}};
+    r.items = {{ItemType_HINT, 5}};
+    r.kind = ItemType_SKIP;
+    Record back;
+    std::string error;
+    ASSERT_TRUE(FromJsonText(ToJsonText(r), back, &error)) << error;
+    EXPECT_EQ(back.zeta, r.zeta);
+    EXPECT_EQ(back.alpha, r.alpha);
+    EXPECT_EQ(back.maybe, 3);
+    ASSERT_EQ(back.badges.size(), 2u);
+    EXPECT_EQ(back.badges[1].name, "b");
+    EXPECT_EQ(back.items, r.items);
+    EXPECT_EQ(back.kind, ItemType_SKIP);
+}
+
+TEST(Json, MissingKeysKeepDefaultsAndNullOptionalIsEmpty) {
+    Record back;
+    back.maybe = 1;
+    ASSERT_TRUE(FromJsonText(R"({"alpha":"b","maybe":null,"badges":[{"shown":true}],"extra":1})", back, nullptr));
+    EXPECT_EQ(back.zeta, 7);
+    EXPECT_EQ(back.alpha, "b");
+    EXPECT_DOUBLE_EQ(back.mid, 1.5);
+    EXPECT_FALSE(back.maybe.has_value());
+    ASSERT_EQ(back.badges.size(), 1u);
+    EXPECT_EQ(back.badges[0].name, "none");  // nested record keeps its own default
+    EXPECT_TRUE(back.badges[0].shown);
+    EXPECT_EQ(back.kind, ItemType_HINT);
+}
+
+TEST(Json, BadInputFailsWithoutThrowingAndLeavesTheTargetAlone) {
+    struct Case {
+        const char* text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {R"({"kind":"BOGUS"})", "unknown enum name must not become the first member"},
+        {R"({"items":{"BOGUS":1}})", "unknown enum map key"},
+        {R"({"zeta":"seven"})", "wrong field type"},
+        {R"([1,2])", "a record must be an object"},
+        {R"({"badges":[5]})", "nested record must be an object"},
+        {R"({"alpha":)", "truncated text"},
+        {"", "empty text"},
+    };
+    for (const Case& c : cases) {
+        Record r;
+        r.alpha = "kept";
+        std::string error;
+        EXPECT_FALSE(FromJsonText(c.text, r, &error)) << c.why;
+        EXPECT_FALSE(error.empty()) << c.why;
+        EXPECT_EQ(r.alpha, "kept") << c.why;
+    }
+}
+
+TEST(Json, EnumNamesAndUnlistedValues) {
+    EXPECT_STREQ(JsonEnumName(ItemType_SKIP), "SKIP");
+    EXPECT_EQ(JsonEnumFromName<ItemType>("HINT"), ItemType_HINT);
+    EXPECT_EQ(JsonEnumFromName<ItemType>("hint"), std::nullopt);
+    // A value the table does not list survives as its number instead of turning into a name.
+    std::map<ItemType, int> m{{static_cast<ItemType>(42), 1}};
+    EXPECT_EQ(ToJsonText(static_cast<ItemType>(42)), "42");
+    EXPECT_EQ(ToJsonText(m), R"({"42":1})");
+    ItemType back = ItemType_HINT;
+    ASSERT_TRUE(FromJsonText("42", back, nullptr));
+    EXPECT_EQ(back, static_cast<ItemType>(42));
+    std::map<ItemType, int> mapBack;
+    ASSERT_TRUE(FromJsonText(R"({"42":1})", mapBack, nullptr));
+    EXPECT_EQ(mapBack, m);
+}
+
+TEST(Json, ParseJsonReportsErrorsWithoutThrowing) {
+    Json j = 5;
+    std::string error;
+    EXPECT_FALSE(ParseJson("{\"a\":1,}", j, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(j, 5);
+    ASSERT_TRUE(ParseJson(R"({"b":1,"a":2})", j, &error));
+    EXPECT_EQ(j.dump(), R"({"b":1,"a":2})");  // ordered: the text's key order is kept
+}
