@@ -1,0 +1,256 @@
+#include "engine/platform/Prefs.h"
+
+#include "engine/platform/Log.h"
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+struct StatementDeleter {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+struct DatabaseDeleter {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+// Statements are declared after the connection so they are finalised before it closes.
+struct Store {
+    std::unique_ptr<sqlite3, DatabaseDeleter> db;
+    Statement upsert, select, remove, removeAll;
+};
+
+std::mutex& StoreMutex() {
+    static std::mutex m;
+    return m;
+}
+std::unique_ptr<Store>& TheStore() {
+    static std::unique_ptr<Store> s;
+    return s;
+}
+
+void LogFailure(sqlite3* db, const char* what) {
+    Log::Error(std::string("Prefs ") + what + " failed: " + (db ? sqlite3_errmsg(db) : "store not open"));
+}
+
+bool Prepare(sqlite3* db, const char* sql, Statement& out) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
+        LogFailure(db, "prepare");
+        return false;
+    }
+    out.reset(s);
+    return true;
+}
+
+bool Exec(sqlite3* db, const char* sql) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        LogFailure(db, sql);
+        return false;
+    }
+    return true;
+}
+
+// Resets and unbinds a statement whatever happens to its step.
+struct StepScope {
+    sqlite3_stmt* s;
+    ~StepScope() {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+};
+
+bool BindKey(sqlite3_stmt* s, const std::string& key) {
+    return sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+}
+
+// Writes one value; `bind` binds parameter 2.
+template <class Bind>
+bool Upsert(const std::string& key, const char* what, Bind bind) {
+    std::lock_guard lock(StoreMutex());
+    Store* st = TheStore().get();
+    if (!st) {
+        LogFailure(nullptr, what);
+        return false;
+    }
+    sqlite3_stmt* s = st->upsert.get();
+    StepScope scope{s};
+    if (!BindKey(s, key) || bind(s) != SQLITE_OK || sqlite3_step(s) != SQLITE_DONE) {
+        LogFailure(st->db.get(), what);
+        return false;
+    }
+    return true;
+}
+
+// Reads one value; `read` gets the statement positioned on the row, or nothing when the key is absent.
+template <class Read>
+void Select(const std::string& key, Read read) {
+    std::lock_guard lock(StoreMutex());
+    Store* st = TheStore().get();
+    if (!st) {
+        LogFailure(nullptr, "read");
+        return;
+    }
+    sqlite3_stmt* s = st->select.get();
+    StepScope scope{s};
+    if (!BindKey(s, key)) {
+        LogFailure(st->db.get(), "read");
+        return;
+    }
+    int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW)
+        read(s);
+    else if (rc != SQLITE_DONE)
+        LogFailure(st->db.get(), "read");
+}
+
+}  // namespace
+
+bool Prefs::Open(const std::string& dbPath) {
+    Close();
+    // Create the file ourselves so it is owner-only from its first byte; SQLite gives its
+    // -wal and -shm files the same permissions.
+    int fd = ::open(dbPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        Log::Error("Prefs open failed: cannot create " + dbPath);
+        return false;
+    }
+    ::fchmod(fd, 0600);
+    ::close(fd);
+
+    auto st = std::make_unique<Store>();
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(dbPath.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    st->db.reset(raw);
+    if (rc != SQLITE_OK) {
+        LogFailure(raw, "open");
+        return false;
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, 2000);
+    if (!Exec(raw, "PRAGMA journal_mode=WAL") || !Exec(raw, "PRAGMA synchronous=FULL") ||
+        !Exec(raw,
+              "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID"))
+        return false;
+    // journal_mode can silently stay as it was (for example on a read-only medium): check it.
+    Statement mode;
+    if (!Prepare(raw, "PRAGMA journal_mode", mode)) return false;
+    if (sqlite3_step(mode.get()) != SQLITE_ROW ||
+        std::string(reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0))) != "wal") {
+        Log::Error("Prefs open failed: write-ahead log unavailable for " + dbPath);
+        return false;
+    }
+    mode.reset();
+    if (!Prepare(raw, "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+                      "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                 st->upsert) ||
+        !Prepare(raw, "SELECT value FROM prefs WHERE key = ?1", st->select) ||
+        !Prepare(raw, "DELETE FROM prefs WHERE key = ?1", st->remove) ||
+        !Prepare(raw, "DELETE FROM prefs", st->removeAll))
+        return false;
+
+    std::lock_guard lock(StoreMutex());
+    TheStore() = std::move(st);
+    return true;
+}
+
+void Prefs::Close() {
+    std::lock_guard lock(StoreMutex());
+    TheStore().reset();
+}
+
+bool Prefs::IsOpen() {
+    std::lock_guard lock(StoreMutex());
+    return TheStore() != nullptr;
+}
+
+bool Prefs::SetString(const std::string& key, const std::string& value) {
+    return Upsert(key, "SetString", [&](sqlite3_stmt* s) {
+        return sqlite3_bind_text(s, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    });
+}
+
+std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
+    std::string result = defaultValue;
+    Select(key, [&](sqlite3_stmt* s) {
+        if (sqlite3_column_type(s, 0) != SQLITE_TEXT) return;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        result.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+    });
+    return result;
+}
+
+bool Prefs::SetInt(const std::string& key, int value) {
+    return Upsert(key, "SetInt", [&](sqlite3_stmt* s) { return sqlite3_bind_int(s, 2, value); });
+}
+
+int Prefs::GetInt(const std::string& key, int defaultValue) {
+    int result = defaultValue;
+    Select(key, [&](sqlite3_stmt* s) {
+        if (sqlite3_column_type(s, 0) != SQLITE_INTEGER) return;
+        // A value written by another tool may not fit the game's 32-bit ints: treat it as absent.
+        int64_t v = sqlite3_column_int64(s, 0);
+        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+            result = static_cast<int>(v);
+    });
+    return result;
+}
+
+bool Prefs::SetFloat(const std::string& key, float value) {
+    return Upsert(key, "SetFloat", [&](sqlite3_stmt* s) { return sqlite3_bind_double(s, 2, value); });
+}
+
+float Prefs::GetFloat(const std::string& key, float defaultValue) {
+    float result = defaultValue;
+    Select(key, [&](sqlite3_stmt* s) {
+        if (sqlite3_column_type(s, 0) == SQLITE_FLOAT) result = static_cast<float>(sqlite3_column_double(s, 0));
+    });
+    return result;
+}
+
+bool Prefs::HasKey(const std::string& key) {
+    bool found = false;
+    Select(key, [&](sqlite3_stmt*) { found = true; });
+    return found;
+}
+
+bool Prefs::DeleteKey(const std::string& key) {
+    std::lock_guard lock(StoreMutex());
+    Store* st = TheStore().get();
+    if (!st) {
+        LogFailure(nullptr, "DeleteKey");
+        return false;
+    }
+    sqlite3_stmt* s = st->remove.get();
+    StepScope scope{s};
+    if (!BindKey(s, key) || sqlite3_step(s) != SQLITE_DONE) {
+        LogFailure(st->db.get(), "DeleteKey");
+        return false;
+    }
+    return true;
+}
+
+bool Prefs::DeleteAll() {
+    std::lock_guard lock(StoreMutex());
+    Store* st = TheStore().get();
+    if (!st) {
+        LogFailure(nullptr, "DeleteAll");
+        return false;
+    }
+    sqlite3_stmt* s = st->removeAll.get();
+    StepScope scope{s};
+    if (sqlite3_step(s) != SQLITE_DONE) {
+        LogFailure(st->db.get(), "DeleteAll");
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The key-value preference store (string, int and float by key) on one SQLite file.
+// Every Set* is its own transaction and durable when it returns (WAL, synchronous FULL), so a crash
+// or a killed process leaves each key with its old or its new value, never a damaged one.
+// Failures are logged and reported as false or as the caller's default; nothing throws.
+// A key holds one type: Get* of another type answers the default.
+#include <string>
+
+class Prefs {
+public:
+    // Opens (creating with owner-only permissions) the store; closes any store open before.
+    static bool Open(const std::string& dbPath);
+    static void Close();
+    static bool IsOpen();
+
+    static bool SetString(const std::string& key, const std::string& value);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static bool SetInt(const std::string& key, int value);
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static bool SetFloat(const std::string& key, float value);
+    static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+
+    static bool HasKey(const std::string& key);
+    static bool DeleteKey(const std::string& key);
+    static bool DeleteAll();
+};
