@@ -1,0 +1,84 @@
+#include "engine/core/App.h"
+
+#include "engine/core/ComponentLoop.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Tween.h"
+
+#include <algorithm>
+
+namespace {
+std::vector<EngineSystem*>& Systems() {
+    static std::vector<EngineSystem*> s;
+    return s;
+}
+double g_fixedAccumulator = 0;
+}  // namespace
+
+void App::AddSystem(EngineSystem* system) {
+    auto& s = Systems();
+    if (std::find(s.begin(), s.end(), system) == s.end()) s.push_back(system);
+}
+
+void App::RemoveSystem(EngineSystem* system) { std::erase(Systems(), system); }
+
+void App::Frame(double realDeltaSeconds) {
+    float unscaled = static_cast<float>(std::min<double>(realDeltaSeconds, Time::maximumDeltaTime));
+    Time::unscaledDeltaTime = unscaled;
+    Time::deltaTime = unscaled * Time::timeScale;
+    Time::time += Time::deltaTime;
+    Time::unscaledTime += unscaled;
+    Time::realtimeSinceStartup += realDeltaSeconds;
+
+    for (EngineSystem* s : std::vector(Systems())) s->BeginFrame();
+    ComponentLoop::RunStarts();
+
+    g_fixedAccumulator += Time::deltaTime;
+    // A small tolerance keeps one fixed step per frame when both use the same 1/60 s.
+    while (g_fixedAccumulator >= Time::fixedDeltaTime - 1e-6) {
+        ComponentLoop::RunFixedUpdate();
+        for (EngineSystem* s : std::vector(Systems())) s->FixedStep(Time::fixedDeltaTime);
+        g_fixedAccumulator -= Time::fixedDeltaTime;
+    }
+
+    ComponentLoop::RunStarts();
+    ComponentLoop::RunUpdate();
+    Routines::Tick();
+    TweenManager::Tick(Time::deltaTime, Time::unscaledDeltaTime);
+    ComponentLoop::RunLateUpdate();
+    for (EngineSystem* s : std::vector(Systems())) s->EndFrame();
+    ObjectDestroyQueue::Flush();
+    SceneManager::ProcessPendingLoads();
+    ++Time::frameCount;
+}
+
+void App::RunFrames(int n) {
+    for (int i = 0; i < n && !quitRequested_; ++i) Frame(Time::fixedDeltaTime);
+}
+
+void App::RunSeconds(double seconds) {
+    double end = Time::time + seconds - 1e-9;
+    while (Time::time < end && !quitRequested_) Frame(Time::fixedDeltaTime);
+}
+
+double App::SecondsUntilDue() {
+    if (ComponentLoop::HasPendingStarts() || SceneManager::HasPendingLoad() || !ObjectDestroyQueue::Empty() ||
+        TweenManager::HasActiveTweens())
+        return 0;
+    double due = Routines::SecondsUntilDue();
+    for (EngineSystem* s : Systems()) due = std::min(due, s->SecondsUntilDue());
+    return std::max(0.0, due);
+}
+
+void App::Shutdown() {
+    TweenManager::KillAll();
+    SceneManager::UnloadAll();
+    ObjectDestroyQueue::Flush();
+    Routines::Clear();
+    ComponentLoop::Clear();
+    g_fixedAccumulator = 0;
+    Time::Reset();
+    quitRequested_ = false;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The frame loop. One frame:
+//   systems' BeginFrame (input) → pending Starts → fixed steps (FixedUpdate, systems' FixedStep:
+//   physics) → pending Starts → Update → routines → tweens → LateUpdate → systems' EndFrame
+//   (render, audio) → end-of-frame destruction → pending scene loads.
+#include <limits>
+#include <vector>
+
+// A module that takes part in the frame (input, physics, render, audio). Not owned by the App.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void BeginFrame() {}
+    virtual void FixedStep(float /*dt*/) {}
+    virtual void EndFrame() {}
+    // Seconds of real time until this system next needs a frame (0: now; infinity: never).
+    virtual double SecondsUntilDue() const { return std::numeric_limits<double>::infinity(); }
+};
+
+class App {
+public:
+    static void AddSystem(EngineSystem* system);
+    static void RemoveSystem(EngineSystem* system);
+
+    // Runs one frame that advanced `realDeltaSeconds` of real time.
+    static void Frame(double realDeltaSeconds);
+    // Runs n frames of exactly one fixed step each (headless, tests, replays).
+    static void RunFrames(int n);
+    // Runs frames of one fixed step until `seconds` of game time have passed.
+    static void RunSeconds(double seconds);
+
+    // Seconds until something is due: a routine wait, a live tween, a start, a load, a system.
+    static double SecondsUntilDue();
+
+    static void Quit() { quitRequested_ = true; }
+    static bool QuitRequested() { return quitRequested_; }
+    static void ResetQuit() { quitRequested_ = false; }
+
+    // Destroys every scene, routine and tween and resets time (test isolation, shutdown).
+    static void Shutdown();
+
+private:
+    static inline bool quitRequested_ = false;
+};
