@@ -1,5 +1,8 @@
 #include "engine/platform/Log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <mutex>
 #include <regex>
@@ -28,18 +31,32 @@ const char* LevelName(LogLevel l) {
 }  // namespace
 
 std::string Log::Redact(std::string_view line) {
-    static const std::regex keyed(
-        R"(((?:token|secret|sign|signature|checksum|password|passwd|apikey|api_key|access_key|auth)[A-Za-z_]*)(\"?\s*[:=]\s*\"?)([^\s\",&}]+))",
+    // A sensitive key name, possibly inside a longer one ("facebookToken", "server_secret").
+#define MIRELO_SENSITIVE_KEY \
+    R"(((?:token|secret|sign|signature|checksum|password|passwd|apikey|api_key|access_key|auth)[A-Za-z_]*))"
+    // Quoted values are masked up to their closing quote, so a value with spaces leaks no part.
+    static const std::regex quoted(MIRELO_SENSITIVE_KEY R"((\"?\s*[:=]\s*\")(?:[^\"\\]|\\.)*\")",
+                                   std::regex::icase);
+    // Bare values run to the next separator; an authorisation scheme word is masked with its value.
+    static const std::regex bare(
+        MIRELO_SENSITIVE_KEY R"((\"?\s*[:=]\s*)(?!\"|\*\*\*)(?:(?:Bearer|Basic|Token)\s+)?[^\s\",&;}]+)",
         std::regex::icase);
+#undef MIRELO_SENSITIVE_KEY
+    static const std::regex bearer(R"(\b(Bearer|Basic)\s+[A-Za-z0-9._~+/=-]+)", std::regex::icase);
     static const std::regex digest(R"(\b[0-9a-fA-F]{32,}\b)");
     std::string s(line);
-    s = std::regex_replace(s, keyed, "$1$2***");
+    s = std::regex_replace(s, quoted, "$1$2***\"");
+    s = std::regex_replace(s, bare, "$1$2***");
+    s = std::regex_replace(s, bearer, "$1 ***");
     s = std::regex_replace(s, digest, "***");
     return s;
 }
 
 void Log::Write(LogLevel level, std::string_view line) {
     std::string text = Redact(line);
+    // One event, one line: embedded line breaks (say, in an address from outside) cannot forge entries.
+    for (size_t at = 0; (at = text.find_first_of("\r\n", at)) != std::string::npos; at += 2)
+        text.replace(at, 1, text[at] == '\n' ? "\\n" : "\\r");
     LogState& st = State();
     std::vector<std::function<void(LogLevel, const std::string&)>> observers;
     {
@@ -63,7 +80,13 @@ void Log::OpenFile(const std::string& path) {
     LogState& st = State();
     std::lock_guard lock(st.mutex);
     if (st.file) std::fclose(st.file);
-    st.file = std::fopen(path.c_str(), "a");
+    st.file = nullptr;
+    // Owner-only: even redacted, the log tells what the player did.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        st.file = ::fdopen(fd, "a");
+        if (!st.file) ::close(fd);
+    }
 }
 
 void Log::CloseFile() {
