@@ -1,0 +1,88 @@
+#include "engine/platform/DataFolder.h"
+
+#include "engine/platform/Log.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+
+namespace {
+
+struct FolderState {
+    std::mutex mutex;
+    std::string overridePath;
+    std::string created;  // the root already made, so first use pays the mkdir once
+};
+FolderState& State() {
+    static FolderState s;
+    return s;
+}
+
+std::string HomeDirectory() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return "";
+}
+
+// mkdir -p where every folder we create is 0700; folders that exist keep their permissions.
+bool MakeFolders(const std::filesystem::path& path) {
+    std::filesystem::path current;
+    for (const auto& part : path) {
+        current /= part;
+        if (::mkdir(current.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+void DataFolder::Set(const std::string& path) {
+    std::lock_guard lock(State().mutex);
+    State().overridePath = path;
+    State().created.clear();
+}
+
+std::string DataFolder::DefaultRoot() {
+    // The XDG rules ignore a relative XDG_DATA_HOME.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return std::string(xdg) + "/mirelo";
+    std::string home = HomeDirectory();
+    if (home.empty()) return "";
+    return home + "/.local/share/mirelo";
+}
+
+std::string DataFolder::Root() {
+    FolderState& st = State();
+    std::lock_guard lock(st.mutex);
+    std::string root = st.overridePath.empty() ? DefaultRoot() : st.overridePath;
+    if (root.empty()) {
+        Log::Error("DataFolder: no home folder to keep data in");
+        return "";
+    }
+    if (st.created == root) return root;
+    if (!MakeFolders(root)) {
+        Log::Error("DataFolder: cannot create " + root + ": " + std::strerror(errno));
+        return "";
+    }
+    st.created = root;
+    return root;
+}
+
+std::string DataFolder::Path(const std::string& relative) {
+    std::filesystem::path rel(relative);
+    bool escapes = relative.empty() || rel.is_absolute();
+    for (const auto& part : rel)
+        if (part == "..") escapes = true;
+    if (escapes) {
+        Log::Error("DataFolder: refused path \"" + relative + "\"");
+        return "";
+    }
+    std::string root = Root();
+    return root.empty() ? "" : root + "/" + relative;
+}

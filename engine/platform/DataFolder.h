@@ -1,0 +1,15 @@
+#pragma once
+// The persistent data folder: $XDG_DATA_HOME/mirelo, else ~/.local/share/mirelo, or the folder given
+// with --data-dir. Created owner-only (0700) on first use.
+#include <string>
+
+class DataFolder {
+public:
+    static void Set(const std::string& path);  // an override such as --data-dir; "" returns to the default
+    // The folder, created if needed; "" when it cannot be created (logged).
+    static std::string Root();
+    // Root() + "/" + relative. A relative path that is absolute or climbs out with ".." is refused
+    // with "" (file names in it can come from outside, such as a digest of a downloaded address).
+    static std::string Path(const std::string& relative);
+    static std::string DefaultRoot();
+};
