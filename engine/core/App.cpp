@@ -15,7 +15,28 @@ std::vector<EngineSystem*>& Systems() {
     return s;
 }
 double g_fixedAccumulator = 0;
+std::vector<std::pair<int, std::function<void(bool)>>>& PauseListeners() {
+    static std::vector<std::pair<int, std::function<void(bool)>>> l;
+    return l;
+}
+int g_nextPauseListener = 1;
 }  // namespace
+
+void App::ReportPause(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    for (auto& [id, fn] : std::vector(PauseListeners())) fn(paused);
+}
+
+int App::AddPauseListener(std::function<void(bool)> listener) {
+    int id = g_nextPauseListener++;
+    PauseListeners().emplace_back(id, std::move(listener));
+    return id;
+}
+
+void App::RemovePauseListener(int id) {
+    std::erase_if(PauseListeners(), [id](auto& p) { return p.first == id; });
+}
 
 void App::AddSystem(EngineSystem* system) {
     auto& s = Systems();
@@ -81,4 +102,6 @@ void App::Shutdown() {
     g_fixedAccumulator = 0;
     Time::Reset();
     quitRequested_ = false;
+    paused_ = false;
+    PauseListeners().clear();
 }

@@ -3,6 +3,7 @@
 //   systems' BeginFrame (input) → pending Starts → fixed steps (FixedUpdate, systems' FixedStep:
 //   physics) → pending Starts → Update → routines → tweens → LateUpdate → systems' EndFrame
 //   (render, audio) → end-of-frame destruction → pending scene loads.
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -32,6 +33,13 @@ public:
     // Seconds until something is due: a routine wait, a live tween, a start, a load, a system.
     static double SecondsUntilDue();
 
+    // The application went to the background (true) or came back (false): the window was
+    // minimised or restored, or a replay script said so. Listeners hear only changes.
+    static void ReportPause(bool paused);
+    static bool IsPaused() { return paused_; }
+    static int AddPauseListener(std::function<void(bool)> listener);
+    static void RemovePauseListener(int id);
+
     static void Quit() { quitRequested_ = true; }
     static bool QuitRequested() { return quitRequested_; }
     static void ResetQuit() { quitRequested_ = false; }
@@ -41,4 +49,5 @@ public:
 
 private:
     static inline bool quitRequested_ = false;
+    static inline bool paused_ = false;
 };
