@@ -23,8 +23,7 @@ int g_nextPauseListener = 1;
 }  // namespace
 
 void App::ReportPause(bool paused) {
-    if (paused == paused_) return;
-    paused_ = paused;
+    paused_ = paused;   // every report is delivered; listeners decide what a repeat means
     for (auto& [id, fn] : std::vector(PauseListeners())) fn(paused);
 }
 

@@ -34,7 +34,7 @@ public:
     static double SecondsUntilDue();
 
     // The application went to the background (true) or came back (false): the window was
-    // minimised or restored, or a replay script said so. Listeners hear only changes.
+    // minimised or restored, or a replay script said so.
     static void ReportPause(bool paused);
     static bool IsPaused() { return paused_; }
     static int AddPauseListener(std::function<void(bool)> listener);
