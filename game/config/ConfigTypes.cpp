@@ -1,0 +1,6 @@
+#include "game/config/ConfigTypes.h"
+
+#include "engine/resources/Reflection.h"
+
+void RegisterConfigTypes() {
+}

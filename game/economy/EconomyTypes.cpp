@@ -1,0 +1,6 @@
+#include "game/economy/EconomyTypes.h"
+
+#include "engine/resources/Reflection.h"
+
+void RegisterEconomyTypes() {
+}

@@ -1,0 +1,6 @@
+#include "game/frame/FrameTypes.h"
+
+#include "engine/resources/Reflection.h"
+
+void RegisterFrameTypes() {
+}

@@ -1,0 +1,6 @@
+#include "game/gameplay/GameplayTypes.h"
+
+#include "engine/resources/Reflection.h"
+
+void RegisterGameplayTypes() {
+}

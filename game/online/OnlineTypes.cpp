@@ -1,0 +1,6 @@
+#include "game/online/OnlineTypes.h"
+
+#include "engine/resources/Reflection.h"
+
+void RegisterOnlineTypes() {
+}

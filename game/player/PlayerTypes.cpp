@@ -1,0 +1,6 @@
+#include "game/player/PlayerTypes.h"
+
+#include "engine/resources/Reflection.h"
+
+void RegisterPlayerTypes() {
+}

@@ -1,0 +1,6 @@
+#include "game/screens/ScreensTypes.h"
+
+#include "engine/resources/Reflection.h"
+
+void RegisterScreensTypes() {
+}

@@ -1,0 +1,6 @@
+#include "game/services/ServicesTypes.h"
+
+#include "engine/resources/Reflection.h"
+
+void RegisterServicesTypes() {
+}
