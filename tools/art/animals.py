@@ -392,7 +392,7 @@ def portrait(key, fur, accent, tub, size=200):
     glow = s.radial([(0, "#FFFFFF"), (70, "#D6EEF7"), (100, "#9FD8F0")])
     s.circle(size / 2, size / 2, size / 2 - 4, fill=glow, stroke="#FFFFFF", stroke_width=6)
     k = size / 200
-    s.raw(embed(draw_animal(key, fur, accent, False, 1), 42 * k, 24 * k, 1.16 * k))
+    s.raw(embed(draw_animal(key, fur, accent, False, 1), 42 * k, 34 * k, 1.16 * k))
     s.raw(embed(tub, 25 * k, 78 * k, k))
     return s.text()
 

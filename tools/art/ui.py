@@ -299,24 +299,36 @@ def coin(size=64):
 
 
 def chest(open_=False):
+    """Treasure chest, 200 x 180; open, its lid stands behind and gems glow inside."""
     w, h = 200, 180
     s = Svg(w, h)
     wood, band = "#C8823E", "#F5B700"
     s.ellipse(100, 172, 86, 8, fill="#000000", opacity=0.15)
-    s.rect(16, 80, 168, 90, 12, **soft(wood, 4))
-    for x in (40, 100, 160):
-        s.rect(x - 8, 80, 16, 90, 2, fill=band, stroke=darken(band, 0.2), stroke_width=2)
     if open_:
         glow = s.radial([(0, "#FFF7C2", 0.95), (100, "#FFF7C2", 0.0)])
-        s.ellipse(100, 60, 90, 60, fill=glow)
-        s.path("M20 80 L180 80 L168 60 L32 60 Z", fill=darken(wood, 0.35))
-        s.path("M22 58 L178 58 L170 6 L30 6 Z", **soft(wood, 4))
+        s.ellipse(100, 64, 96, 64, fill=glow)
+        s.path("M28 86 L28 40 Q28 14 58 12 L142 12 Q172 14 172 40 L172 86 Z", **soft(darken(wood, 0.3), 4))
+        s.path("M40 84 L40 44 Q40 26 62 24 L138 24 Q160 26 160 44 L160 84 Z", fill=darken(wood, 0.5))
+        for x in (46, 100, 154):
+            s.rect(x - 7, 14, 14, 26, 2, fill=band, stroke=darken(band, 0.2), stroke_width=2)
+        for x, y, r in ((58, 84, 11), (142, 84, 11), (84, 76, 10), (118, 78, 10)):
+            s.circle(x, y, r, fill=GOLD, stroke=darken(GOLD, 0.25), stroke_width=2)
+        gem(s, 100, 74, 22)
+        gem(s, 70, 80, 14)
+        gem(s, 132, 80, 14)
+        s.rect(16, 84, 168, 86, 12, **soft(wood, 4))
+        s.rect(16, 84, 168, 12, 6, fill=darken(wood, 0.15))
         for x in (40, 100, 160):
-            s.rect(x - 7, 8, 14, 50, 2, fill=band)
-        for i, (x, y) in enumerate(((70, 70), (100, 62), (130, 70))):
-            sparkle_at(s, x, y - 20 - i * 4, 9)
+            s.rect(x - 8, 84, 16, 86, 2, fill=band, stroke=darken(band, 0.2), stroke_width=2)
+        s.rect(86, 92, 28, 26, 6, **soft(band, 3))
+        for x, y, r in ((48, 40, 9), (160, 50, 8), (100, 30, 10)):
+            sparkle_at(s, x, y, r)
     else:
+        s.rect(16, 80, 168, 90, 12, **soft(wood, 4))
+        for x in (40, 100, 160):
+            s.rect(x - 8, 80, 16, 90, 2, fill=band, stroke=darken(band, 0.2), stroke_width=2)
         s.path("M16 84 L16 52 Q16 24 46 24 L154 24 Q184 24 184 52 L184 84 Z", **soft(wood, 4))
+        s.path("M30 40 Q34 32 46 32 L90 32", **line_style(lighten(wood, 0.3), 4), opacity=0.8)
         for x in (40, 100, 160):
             s.rect(x - 8, 24, 16, 60, 2, fill=band, stroke=darken(band, 0.2), stroke_width=2)
         s.rect(84, 70, 32, 36, 6, **soft(band, 3))

@@ -163,20 +163,20 @@ TUB_W, TUB_H = 150, 120
 
 
 def bathtub(body, trim, shape, index):
-    """Bathtub drawn in front of its animal, 150 x 120: the top 40 px are open so
-    the animal (placed 0.4 units above the tub centre, drawn behind) shows.
+    """Bathtub drawn in front of its animal, 150 x 120: the top half is open so
+    the animal (placed 0.35 units above the tub centre, drawn behind) shows.
     index 1: inlet on the right, 2: inlet on the left, 3: inlet below, 4: small tub."""
     s = Svg(TUB_W, TUB_H)
     small = index == 4
     x0, x1 = (22, 128) if small else (8, 142)
-    rim_y = 50 if small else 44
+    rim_y = 58 if small else 54
     bottom = 100
     # side inlet stub (where the line's port sits)
     if index in (1, 2):
         sx = 142 if index == 1 else 8
         d = 1 if index == 1 else -1
-        s.path(f"M{sx - d * 14} 70 L{sx} 70", **line_style(RIM, 20, "butt"))
-        s.path(f"M{sx - d * 14} 70 L{sx} 70", **line_style(PIPE, 14, "butt"))
+        s.path(f"M{sx - d * 14} 77 L{sx} 77", **line_style(RIM, 20, "butt"))
+        s.path(f"M{sx - d * 14} 77 L{sx} 77", **line_style(PIPE, 14, "butt"))
     if index == 3:
         s.path("M75 96 L75 118", **line_style(RIM, 20, "butt"))
         s.path("M75 96 L75 118", **line_style(PIPE, 14, "butt"))
@@ -289,13 +289,14 @@ def brick_wall(w, h):
 
 def tile_wall(w, h):
     s = Svg(w, h)
-    s.rect(0, 0, w, h, 8, fill="#8FB7D1")
+    s.rect(0, 0, w, h, 8, fill="#4F7C9C")
     n_x, n_y = max(1, round(w / 30)), max(1, round(h / 30))
     tw, th = w / n_x, h / n_y
     for i in range(n_x):
         for j in range(n_y):
-            s.rect(i * tw + 2, j * th + 2, tw - 4, th - 4, 4, fill="#FFFFFF" if (i + j) % 2 else "#E3F1F8")
-    s.rect(1.5, 1.5, w - 3, h - 3, 8, fill="none", stroke="#5E8CAB", stroke_width=3)
+            s.rect(i * tw + 3, j * th + 3, tw - 6, th - 6, 4, fill="#8FB7D1" if (i + j) % 2 else "#A8CDE0")
+            s.rect(i * tw + 6, j * th + 5, (tw - 12) * 0.5, 3, 1.5, fill="#FFFFFF", opacity=0.5)
+    s.rect(1.5, 1.5, w - 3, h - 3, 8, fill="none", stroke="#3C627D", stroke_width=3)
     return s.text()
 
 
@@ -349,10 +350,10 @@ def washer():
 
 def block():
     s = Svg(100, 100)
-    s.rect(3, 3, 94, 94, 14, **soft("#8FB7D1", 3, 0.3))
+    s.rect(3, 3, 94, 94, 14, **soft("#4F7C9C", 3, 0.3))
     for i in range(2):
         for j in range(2):
-            s.rect(9 + i * 43, 9 + j * 43, 39, 39, 8, fill="#FFFFFF" if (i + j) % 2 else "#E3F1F8")
+            s.rect(9 + i * 43, 9 + j * 43, 39, 39, 8, fill="#8FB7D1" if (i + j) % 2 else "#A8CDE0")
     return s.text()
 
 
