@@ -237,7 +237,27 @@ def ui_atlas():
     return a
 
 
+def check_atlas(atlas):
+    """Catches what the engine would trip on: size/viewBox mismatch, borders that overlap,
+    pivots outside the sprite, and features nanosvg does not draw."""
+    import re
+    for name, svg in atlas.sprites.items():
+        m = re.match(r'<svg xmlns="[^"]+" width="([\d.]+)" height="([\d.]+)" viewBox="0 0 ([\d.]+) ([\d.]+)"', svg)
+        assert m and m.group(1) == m.group(3) and m.group(2) == m.group(4), f"{atlas.name}#{name}: size"
+        assert m.group(1).isdigit() and m.group(2).isdigit(), f"{atlas.name}#{name}: whole pixels"
+        for bad in ("<text", "<filter", "<mask", "<clipPath", "<image"):
+            assert bad not in svg, f"{atlas.name}#{name}: {bad}"
+        meta = atlas.meta.get(name, {})
+        w, h = float(m.group(1)), float(m.group(2))
+        if "border" in meta:
+            l, b, r, t = meta["border"]
+            assert l + r < w and b + t < h, f"{atlas.name}#{name}: borders overlap"
+        if "pivot" in meta:
+            assert all(0 <= v <= 1 for v in meta["pivot"]), f"{atlas.name}#{name}: pivot"
+
+
 def write_atlas(atlas, roots):
+    check_atlas(atlas)
     for root in roots:
         folder = os.path.join(root, atlas.name)
         os.makedirs(folder, exist_ok=True)

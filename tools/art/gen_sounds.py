@@ -131,8 +131,8 @@ def level_win():
 def level_failed():
     c = Clip(1.4)
     for i, n in enumerate((67, 66, 65)):
-        c.tone(i * 0.28, 0.3, midi(n), 0.4, attack=0.01, partials=((1, 1.0), (3, 0.2), (5, 0.08)))
-    c.tone(0.84, 0.55, midi(64), 0.42, attack=0.01, partials=((1, 1.0), (3, 0.2), (5, 0.08)),
+        c.tone(i * 0.28, 0.3, midi(n), 0.4, attack=0.01, decay=0.3, partials=((1, 1.0), (3, 0.2), (5, 0.08)))
+    c.tone(0.84, 0.55, midi(64), 0.42, attack=0.01, decay=0.4, partials=((1, 1.0), (3, 0.2), (5, 0.08)),
            vibrato=(6.0, 0.012), glide=-0.08)
     return c
 
@@ -265,6 +265,9 @@ SOUNDS = {
     "scatter_1": scatter_1, "warning": warning,
 }
 LOOPS = {"bg", "pour_water"}  # written without an end fade so the loop has no gap
+# Peak level per clip: steady sounds (music, running water, buzzes) sit lower so that
+# every clip feels about as loud as a short chime.
+PEAKS = {"bg": 0.55, "pour_water": 0.42, "level_failed": 0.65, "warning": 0.6, "clean": 0.65}
 
 
 def main(argv):
@@ -276,7 +279,7 @@ def main(argv):
     total = 0
     for key in keys:
         clip = SOUNDS[key]()
-        path = clip.write(key, peak=0.6 if key == "bg" else 0.85, fade_out=key not in LOOPS)
+        path = clip.write(key, peak=PEAKS.get(key, 0.8), fade_out=key not in LOOPS)
         size = os.path.getsize(path)
         total += size
         print(f"{key}: {len(clip) / clip.rate:.2f} s, {size // 1024} KB")
