@@ -168,18 +168,9 @@ def bathtub(body, trim, shape, index):
     index 1: inlet on the right, 2: inlet on the left, 3: inlet below, 4: small tub."""
     s = Svg(TUB_W, TUB_H)
     small = index == 4
-    x0, x1 = (22, 128) if small else (8, 142)
+    x0, x1 = (22, 128) if small else ((18, 132) if index in (1, 2) else (8, 142))
     rim_y = 58 if small else 54
     bottom = 100
-    # side inlet stub (where the line's port sits)
-    if index in (1, 2):
-        sx = 142 if index == 1 else 8
-        d = 1 if index == 1 else -1
-        s.path(f"M{sx - d * 14} 77 L{sx} 77", **line_style(RIM, 20, "butt"))
-        s.path(f"M{sx - d * 14} 77 L{sx} 77", **line_style(PIPE, 14, "butt"))
-    if index == 3:
-        s.path("M75 96 L75 118", **line_style(RIM, 20, "butt"))
-        s.path("M75 96 L75 118", **line_style(PIPE, 14, "butt"))
     # feet / stand
     if shape == "claw":
         for fx in (x0 + 18, x1 - 18):
@@ -227,6 +218,7 @@ def bathtub(body, trim, shape, index):
     if trim == "#9097A6":  # marble veins
         s.path(f"M{x0 + 16} {rim_y + 8} q14 10 6 22 q-6 10 10 18 M{x1 - 40} {rim_y + 6} q-8 16 8 26",
                **line_style("#B8BECB", 1.6), opacity=0.9)
+    _inlet(s, index, rim_y)
     # shine and rim
     s.path(f"M{x0 + 14} {rim_y + 12} Q{x0 + 16} {bottom - 14} {x0 + 30} {bottom - 8}",
            **line_style("#FFFFFF", 5), opacity=0.6)
@@ -236,6 +228,21 @@ def bathtub(body, trim, shape, index):
         fx = x0 + 10 + k * ((x1 - x0 - 20) / (6 if not small else 4))
         s.circle(fx, rim_y - 9 + (k % 2) * 3, 7 + (k % 3), fill="#FFFFFF", stroke="#BFE6F7", stroke_width=1.5)
     return s.text()
+
+
+def _inlet(s, index, rim_y):
+    """The pipe stub where the tub's port sits: right, left or below."""
+    if index in (1, 2):
+        d = 1 if index == 1 else -1
+        a, b = (124, 148) if index == 1 else (26, 2)
+        y = rim_y + 24
+        s.path(f"M{a} {y} L{b} {y}", **line_style(RIM, 22, "butt"))
+        s.path(f"M{a} {y} L{b} {y}", **line_style(PIPE, 15, "butt"))
+        s.rect(b - d * 6 - 3, y - 14, 6, 28, 2, **soft(RIM, 1.5, 0.3))
+    elif index == 3:
+        s.path("M75 100 L75 118", **line_style(RIM, 22, "butt"))
+        s.path("M75 100 L75 118", **line_style(PIPE, 15, "butt"))
+        s.rect(61, 112, 28, 6, 2, **soft(RIM, 1.5, 0.3))
 
 
 def house(body, trim):
