@@ -1,0 +1,234 @@
+#include "engine/audio/AudioSystem.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Log.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+constexpr int kFrequency = 44100;
+constexpr int kFirstChannels = 16;
+constexpr float kMinPitch = 0.05f, kMaxPitch = 20.f;
+constexpr double kEpsilon = 1e-6;   // float frame steps that add up to a clip's length end it
+}  // namespace
+
+AudioSystem& AudioSystem::Get() {
+    static AudioSystem system;
+    return system;
+}
+
+// At exit the App's list may already be gone: only the device is closed here.
+AudioSystem::~AudioSystem() {
+    if (!deviceOpen_) return;
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioSystem::Init(bool nullBackend) {
+    Shutdown();
+    initialized_ = true;
+    App::AddSystem(this);
+    if (nullBackend) return;
+
+    std::string failure;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        failure = SDL_GetError();
+    } else {
+        Mix_Init(MIX_INIT_OGG);
+        // No changes allowed: resampling for pitch assumes 16-bit samples.
+        if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+            failure = Mix_GetError();
+            Mix_Quit();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
+    if (!failure.empty()) {
+        Log::Warning("AudioSystem: no sound device, playing silently: " + failure);
+        return;
+    }
+    deviceOpen_ = true;
+    ++deviceGeneration_;
+    channelOwner_.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
+}
+
+void AudioSystem::Shutdown() {
+    if (deviceOpen_) {
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        deviceOpen_ = false;
+    }
+    voices_.clear();
+    channelOwner_.clear();
+    pausedAll_ = false;
+    masterVolume_ = 1;
+    if (initialized_) App::RemoveSystem(this);
+    initialized_ = false;
+}
+
+void AudioSystem::SetMasterVolume(float volume) {
+    masterVolume_ = std::clamp(volume, 0.f, 1.f);
+    for (const Voice& v : voices_) ApplyVolume(v);
+}
+
+void AudioSystem::PauseAll() {
+    if (pausedAll_) return;
+    pausedAll_ = true;
+    for (const Voice& v : voices_)
+        if (v.channel >= 0) Mix_Pause(v.channel);
+}
+
+void AudioSystem::ResumeAll() {
+    if (!pausedAll_) return;
+    pausedAll_ = false;
+    for (const Voice& v : voices_)
+        if (v.channel >= 0 && !v.paused) Mix_Resume(v.channel);
+}
+
+void AudioSystem::BeginFrame() {
+    // The time since the last frame is time the sounds played.
+    if (!pausedAll_) {
+        for (Voice& v : voices_)
+            if (!v.paused) v.elapsed += Time::unscaledDeltaTime;
+    }
+    RemoveFinished();
+    for (const Voice& v : voices_) ApplyVolume(v);   // sources may change volume or mute while playing
+}
+
+double AudioSystem::SecondsUntilDue() const {
+    double due = std::numeric_limits<double>::infinity();
+    if (pausedAll_) return due;
+    for (const Voice& v : voices_)
+        if (!v.paused && !v.loop) due = std::min(due, std::max(0.0, v.duration - v.elapsed));
+    return due;
+}
+
+uint32_t AudioSystem::Start(AudioSource& source) {
+    if (!initialized_) Init(true);
+    Voice v;
+    v.id = nextVoiceId_++;
+    v.source = &source;
+    v.clip = source.clip;
+    v.pitch = std::clamp(source.pitch, kMinPitch, kMaxPitch);
+    v.loop = source.loop;
+    v.duration = v.clip->length / v.pitch;
+
+    if (deviceOpen_) {
+        if (Mix_Chunk* chunk = v.clip->Chunk(v.pitch)) {
+            int channel = FreeChannel();
+            if (channel < 0) {
+                Log::Warning("AudioSystem: no free channel for " + v.clip->name);
+            } else {
+            // Silent until the volume is set, so a sound started during PauseAll is never heard.
+            Mix_Volume(channel, 0);
+            if (Mix_PlayChannel(channel, chunk, v.loop ? -1 : 0) == channel) {
+                v.channel = channel;
+                channelOwner_[static_cast<size_t>(channel)] = v.id;
+                if (pausedAll_) Mix_Pause(channel);
+            } else {
+                Log::Warning("AudioSystem: cannot play " + v.clip->name + ": " + Mix_GetError());
+            }
+            }
+        }
+    }
+    voices_.push_back(std::move(v));
+    ApplyVolume(voices_.back());
+    return voices_.back().id;
+}
+
+void AudioSystem::Stop(uint32_t id) {
+    auto it = std::find_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; });
+    if (it == voices_.end()) return;
+    Release(*it);
+    voices_.erase(it);
+}
+
+void AudioSystem::SetPaused(uint32_t id, bool paused) {
+    Voice* v = Find(id);
+    if (!v || v->paused == paused || Finished(*v)) return;
+    v->paused = paused;
+    if (v->channel < 0 || pausedAll_) return;
+    if (paused) Mix_Pause(v->channel);
+    else Mix_Resume(v->channel);
+}
+
+bool AudioSystem::IsPlaying(uint32_t id) const {
+    const Voice* v = Find(id);
+    return v && !v->paused && !Finished(*v);
+}
+
+bool AudioSystem::IsPaused(uint32_t id) const {
+    const Voice* v = Find(id);
+    return v && v->paused && !Finished(*v);
+}
+
+double AudioSystem::Position(uint32_t id) const {
+    const Voice* v = Find(id);
+    if (!v) return 0;
+    double t = v->elapsed * v->pitch;
+    double length = v->clip->length;
+    if (length <= 0) return 0;
+    return v->loop ? std::fmod(t, length) : std::min(t, length);
+}
+
+AudioSystem::Voice* AudioSystem::Find(uint32_t id) {
+    for (Voice& v : voices_)
+        if (v.id == id) return &v;
+    return nullptr;
+}
+
+const AudioSystem::Voice* AudioSystem::Find(uint32_t id) const {
+    for (const Voice& v : voices_)
+        if (v.id == id) return &v;
+    return nullptr;
+}
+
+bool AudioSystem::Finished(const Voice& v) const {
+    if (v.channel >= 0) return !Mix_Playing(v.channel);   // the mixer knows (paused counts as playing)
+    return !v.loop && v.elapsed >= v.duration - kEpsilon;
+}
+
+void AudioSystem::Release(Voice& v) {
+    if (v.channel < 0) return;
+    if (channelOwner_[static_cast<size_t>(v.channel)] == v.id) {
+        Mix_HaltChannel(v.channel);
+        channelOwner_[static_cast<size_t>(v.channel)] = 0;
+    }
+    v.channel = -1;
+}
+
+void AudioSystem::RemoveFinished() {
+    std::erase_if(voices_, [this](Voice& v) {
+        if (!Finished(v)) return false;
+        Release(v);
+        return true;
+    });
+}
+
+int AudioSystem::FreeChannel() {
+    RemoveFinished();
+    for (size_t i = 0; i < channelOwner_.size(); ++i)
+        if (channelOwner_[i] == 0) return static_cast<int>(i);
+    int first = static_cast<int>(channelOwner_.size());
+    int now = Mix_AllocateChannels(std::max(kFirstChannels, first * 2));
+    if (now <= first) return -1;
+    channelOwner_.resize(static_cast<size_t>(now), 0);
+    return first;
+}
+
+void AudioSystem::ApplyVolume(const Voice& v) const {
+    if (v.channel < 0) return;
+    AudioSource* s = v.source.Get();
+    float volume = s && !s->mute ? std::clamp(s->volume, 0.f, 1.f) * masterVolume_ : 0.f;
+    Mix_Volume(v.channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+}
