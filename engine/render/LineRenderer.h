@@ -1,0 +1,44 @@
+#pragma once
+// A polyline with a width that goes from startWidth to endWidth and a colour gradient along its
+// length, with round caps and joins (numCapVertices / numCornerVertices > 0) or flat ends and
+// bevelled corners (0). Positions are world points (useWorldSpace) or local to the node.
+#include "engine/render/Gradient.h"
+#include "engine/render/Renderer.h"
+
+#include <vector>
+
+struct Vertex;
+
+class LineRenderer : public Renderer {
+public:
+    static void Reflect(TypeInfo& t);
+
+    bool useWorldSpace = true;
+    float startWidth = 0.1f;
+    float endWidth = 0.1f;
+    Gradient colorGradient;
+    int numCapVertices = 4;
+    int numCornerVertices = 4;
+
+    int positionCount() const { return static_cast<int>(positions_.size()); }
+    void SetPositionCount(int count);   // new positions are (0,0,0)
+    Vec3 GetPosition(int index) const;
+    void SetPosition(int index, Vec3 position);   // out of range: ignored
+    void SetPositions(const std::vector<Vec3>& positions);
+    const std::vector<Vec3>& GetPositions() const { return positions_; }
+
+    float GetAlpha() const override { return alpha_; }
+    void SetAlpha(float alpha) override { alpha_ = alpha; }
+    void Render(RenderFrame& frame) override;
+    bool GetBounds(Vec2& min, Vec2& max) const override;
+
+    // Builds the triangles in target pixels: `toPixels` maps world points to pixels and
+    // `pixelsPerUnit` scales widths; `fringe` > 0 adds a soft edge strip of that many pixels.
+    // Appends to `vertices` and `indices` (indices relative to the first appended vertex).
+    void Tessellate(const Affine2D& toPixels, float pixelsPerUnit, float fringe, std::vector<Vertex>& vertices,
+                    std::vector<int>& indices) const;
+
+private:
+    std::vector<Vec3> positions_;
+    float alpha_ = 1;
+};
