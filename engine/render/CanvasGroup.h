@@ -1,0 +1,17 @@
+#pragma once
+// Fades a UI subtree (alpha multiplies every graphic below) and turns its input off.
+#include "engine/core/Component.h"
+
+class TypeInfo;
+
+class CanvasGroup : public Component {
+public:
+    static void Reflect(TypeInfo& t);
+
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+
+    float GetAlpha() const { return alpha; }
+    void SetAlpha(float a) { alpha = a; }
+};

@@ -1,0 +1,37 @@
+#pragma once
+// The state a renderer draws into during one frame: the backend, the current node → pixel
+// transform, the inherited alpha, the clip rectangles (a masked item is drawn once per rectangle)
+// and scratch vertex/index buffers reused from frame to frame.
+#include "engine/render/RenderBackend.h"
+
+#include <vector>
+
+class Object;
+struct Sprite;
+
+class RenderFrame {
+public:
+    explicit RenderFrame(RenderBackend& backend) : backend(backend) {}
+
+    RenderBackend& backend;
+    Affine2D toPixels;          // current node space → back-buffer pixels
+    Affine2D worldToPixels;     // world → back-buffer pixels (the main camera)
+    float pixelsPerUnit = 100;  // back-buffer pixels per world unit
+    float pixelScale = 1;       // back-buffer pixels per window pixel
+    float alpha = 1;            // CanvasGroup alpha above the current UI node
+    float lineFringe = 2;       // soft edge width of lines, back-buffer pixels (0 = none)
+    float rasterScale = 1;      // sprite rasterisation scale (density × quality)
+    std::vector<RectI> clips;   // empty: unclipped
+    bool clipNone = false;      // the item is clipped away entirely
+
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+
+    // The texture of a sprite at the frame's raster scale (0 while missing).
+    TextureId SpriteTexture(const Sprite& sprite);
+    // Adds a quad in node space (corners min/max) with texture coordinates and a colour.
+    void AddQuad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color color);
+    // Sends the scratch geometry with `texture` (once per clip rectangle) and clears it.
+    void Submit(TextureId texture, const Object* source);
+    static Vertex MakeVertex(Vec2 pixel, Color color, Vec2 uv = {});
+};
