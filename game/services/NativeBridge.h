@@ -1,0 +1,31 @@
+#pragma once
+// The native SDK as the game sees it: static methods called by name with a few string or int
+// arguments, three ways round (no result, a string, an int). AndroidUtils holds the one bridge in
+// use; the SDK answers through the "NativeCallBack" node (NativeCallBack::Deliver / Post).
+//
+// Implementations: NoSdkBridge (no SDK at all), DesktopSdk (the desktop stand-in), ScriptedBridge
+// (tests and replays). A JNI bridge for Android would implement the same three calls.
+#include <string>
+#include <variant>
+#include <vector>
+
+using BridgeArg = std::variant<std::string, int>;
+using BridgeArgs = std::vector<BridgeArg>;
+
+class NativeBridge {
+public:
+    virtual ~NativeBridge() = default;
+
+    virtual void CallStatic(const std::string& method, const BridgeArgs& args) = 0;
+    virtual std::string CallStaticReturnStr(const std::string& method, const BridgeArgs& args) = 0;
+    virtual int CallStaticReturnInt(const std::string& method, const BridgeArgs& args) = 0;
+
+    // Once per frame on the main thread, for bridges with work of their own (timers, first-frame news).
+    virtual void Update() {}
+    // The name given with --bridge ("desktop", "none", "scripted").
+    virtual std::string Name() const = 0;
+
+    // Helpers for implementations: the index-th argument as text or number ("" / 0 when absent).
+    static std::string ArgText(const BridgeArgs& args, size_t index);
+    static int ArgInt(const BridgeArgs& args, size_t index);
+};

@@ -1,0 +1,86 @@
+#include "game/services/ScriptedBridge.h"
+
+#include "game/services/AndroidUtils.h"
+#include "tests/game/services/ServicesFixture.h"
+
+namespace {
+
+class ScriptedBridgeTest : public ServicesTest {
+protected:
+    void SetUp() override {
+        ServicesTest::SetUp();
+        AndroidUtils::SetBridge(std::make_unique<ScriptedBridge>());
+        bridge = AndroidUtils::BridgeAs<ScriptedBridge>();
+        ASSERT_NE(bridge, nullptr);
+    }
+    ScriptedBridge* bridge = nullptr;
+};
+
+TEST_F(ScriptedBridgeTest, AnswersWhatTheScriptSetAndNoOrEmptyOtherwise) {
+    AndroidUtils* sdk = AndroidUtils::Instance();
+    EXPECT_EQ(sdk->CallStaticReturnInt("isRewardVideoReady"), 0);
+    EXPECT_EQ(sdk->CallStaticReturnStr("getRemoteConfig", {"lv"}), "");
+    bridge->SetAnswer("isRewardVideoReady", 1);
+    bridge->SetAnswer("getRemoteConfig", std::string("B"));
+    bridge->SetAnswer("getVersion", 7);
+    bridge->SetAnswer("isPad", std::string("2"));
+    EXPECT_EQ(sdk->CallStaticReturnInt("isRewardVideoReady"), 1);
+    EXPECT_EQ(sdk->CallStaticReturnStr("getRemoteConfig", {"lv"}), "B");
+    EXPECT_EQ(sdk->CallStaticReturnStr("getVersion"), "7");
+    EXPECT_EQ(sdk->CallStaticReturnInt("isPad"), 2);
+}
+
+TEST_F(ScriptedBridgeTest, EveryCallIsRecordedAndDumpedOnce) {
+    AndroidUtils* sdk = AndroidUtils::Instance();
+    sdk->CallStatic("trackEvent", {"LevelWin", R"({"level":"3"})"});
+    sdk->CallStatic("scheduleNotification", {3600, "Daily Bonus is ready, come to claim it!", "Mirelo", 1});
+    sdk->CallStaticReturnInt("isInterstitialAdReady", {"default"});
+    ASSERT_EQ(bridge->CallsOf("trackEvent").size(), 1u);
+    EXPECT_EQ(std::get<std::string>(bridge->CallsOf("trackEvent")[0].args[1]), R"({"level":"3"})");
+    EXPECT_EQ(bridge->TakeCallsSinceLastDump().dump(),
+              R"([{"method":"trackEvent","args":["LevelWin","{\"level\":\"3\"}"]},)"
+              R"({"method":"scheduleNotification","args":[3600,"Daily Bonus is ready, come to claim it!","Mirelo",1]},)"
+              R"({"method":"isInterstitialAdReady","args":["default"]}])");
+    EXPECT_EQ(bridge->TakeCallsSinceLastDump().dump(), "[]");
+    sdk->CallStatic("vibrateShort");
+    EXPECT_EQ(bridge->TakeCallsSinceLastDump().dump(), R"([{"method":"vibrateShort","args":[]}])");
+    EXPECT_EQ(bridge->Calls().size(), 4u);
+}
+
+TEST_F(ScriptedBridgeTest, AScriptStepSetsSeveralAnswersAndRefusesOtherValues) {
+    std::string error;
+    Json step;
+    ASSERT_TRUE(ParseJson(R"({"isRewardVideoReady": 1, "getRemoteConfig": "A", "isPad": true})", step, nullptr));
+    EXPECT_TRUE(bridge->SetAnswers(step, error)) << error;
+    EXPECT_EQ(AndroidUtils::Instance()->CallStaticReturnInt("isRewardVideoReady"), 1);
+    EXPECT_EQ(AndroidUtils::Instance()->CallStaticReturnStr("getRemoteConfig", {"lv"}), "A");
+    EXPECT_EQ(AndroidUtils::Instance()->CallStaticReturnInt("isPad"), 1);
+    for (const char* bad : {R"({"isPad": [1]})", R"({"isPad": null})", R"({"isPad": 1.5})", R"(["isPad"])"}) {
+        ASSERT_TRUE(ParseJson(bad, step, nullptr));
+        error.clear();
+        EXPECT_FALSE(bridge->SetAnswers(step, error)) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+}
+
+TEST(AndroidUtilsBridges, TheBridgeIsChosenByName) {
+    EXPECT_EQ(AndroidUtils::MakeBridge("desktop")->Name(), "desktop");
+    EXPECT_EQ(AndroidUtils::MakeBridge("none")->Name(), "none");
+    EXPECT_EQ(AndroidUtils::MakeBridge("scripted")->Name(), "scripted");
+    EXPECT_EQ(AndroidUtils::MakeBridge("jni"), nullptr);
+    EXPECT_EQ(AndroidUtils::MakeBridge(""), nullptr);
+}
+
+TEST_F(ServicesTest, WithoutTheSdkQueriesAnswerNoAndCallsAreDropped) {
+    AndroidUtils::SetBridge(AndroidUtils::MakeBridge("none"));
+    AndroidUtils* sdk = AndroidUtils::Instance();
+    sdk->CallStatic("showRewardVideoAd", {"StoreMan"});
+    EXPECT_EQ(sdk->CallStaticReturnInt("isRewardVideoReady"), 0);
+    EXPECT_EQ(sdk->CallStaticReturnStr("getDeviceId"), "");
+}
+
+TEST_F(ServicesTest, WithNoBridgeChosenTheDesktopStandInIsOpened) {
+    EXPECT_EQ(AndroidUtils::Instance()->Bridge()->Name(), "desktop");
+}
+
+}  // namespace
