@@ -158,6 +158,16 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& file, std::str
     return clip;
 }
 
+bool FieldCodec<std::shared_ptr<AudioClip>>::Read(std::shared_ptr<AudioClip>& out, const Json& j, LoadContext& ctx) {
+    if (!j.is_string() || !j.get_ref<const std::string&>().starts_with("clip:"))
+        return field_codec::Expected("a clip \"clip:Mirelo/Sounds/name\"", j, ctx);
+    std::string path = j.get<std::string>().substr(5);
+    auto clip = Resources::Load<AudioClip>(path);   // logs why a clip cannot be loaded
+    if (!clip) return ctx.Fail("unknown clip " + path);
+    out = std::move(clip);
+    return true;
+}
+
 Mix_Chunk* AudioClip::Chunk(float pitch) {
     if (!AudioSystem::DeviceOpen()) return nullptr;
     if (deviceGeneration_ != AudioSystem::DeviceGeneration()) {

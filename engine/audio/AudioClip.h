@@ -2,6 +2,8 @@
 // A sound resource: "Mirelo/Sounds/button" is the file button.wav or button.ogg under the resource
 // folder. Its length is read from the file header, so the silent backend times clips exactly as a
 // device would; the decoded samples are made only when a sound device is open.
+#include "engine/resources/FieldCodecs.h"
+
 #include <map>
 #include <memory>
 #include <string>
@@ -36,4 +38,10 @@ private:
     std::map<int, std::unique_ptr<Decoded>> decoded_;   // by pitch in thousandths
     unsigned deviceGeneration_ = 0;                     // the device the samples were made for
     bool decodeFailed_ = false;
+};
+
+// A clip field in a file: "clip:Mirelo/Sounds/button". A missing clip fails the load.
+template <>
+struct FieldCodec<std::shared_ptr<AudioClip>> {
+    static bool Read(std::shared_ptr<AudioClip>& out, const Json& j, LoadContext& ctx);
 };

@@ -3,10 +3,21 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/platform/Log.h"
+#include "engine/resources/Reflection.h"
 #include "engine/resources/Resources.h"
 
+void AudioSource::Reflect(TypeInfo& t) {
+    t.Field("clip", &AudioSource::clip)
+        .Field("loop", &AudioSource::loop)
+        .Field("pitch", &AudioSource::pitch)
+        .Field("volume", &AudioSource::volume)
+        .Field("mute", &AudioSource::mute)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("spatialBlend", &AudioSource::spatialBlend);
+}
+
 AudioSource::~AudioSource() {
-    if (voice_) AudioSystem::Get().Stop(voice_);
+    if (voice_ && AudioSystem::Alive()) AudioSystem::Get().Stop(voice_);
 }
 
 bool AudioSource::SetClip(const std::string& path) {

@@ -26,6 +26,7 @@ AudioSystem& AudioSystem::Get() {
 
 // At exit the App's list may already be gone: only the device is closed here.
 AudioSystem::~AudioSystem() {
+    alive_ = false;
     if (!deviceOpen_) return;
     Mix_HaltChannel(-1);
     Mix_CloseAudio();

@@ -30,6 +30,8 @@ public:
     // Stops every sound, closes the device and leaves the App (test isolation, exit).
     void Shutdown();
     bool IsInitialized() const { return initialized_; }
+    // False once the process is tearing the system down (sources destroyed at exit skip it).
+    static bool Alive() { return alive_; }
 
     bool HasDevice() const { return deviceOpen_; }
     static bool DeviceOpen() { return Get().deviceOpen_; }
@@ -80,6 +82,7 @@ private:
 
     AudioSystem() = default;
 
+    static inline bool alive_ = true;
     static inline unsigned deviceGeneration_ = 0;
     static inline uint32_t nextVoiceId_ = 1;   // never reused, so a stale id never matches
     bool initialized_ = false;
