@@ -124,27 +124,29 @@ uint32_t AudioSystem::Start(AudioSource& source) {
     v.loop = source.loop;
     v.duration = v.clip->length / v.pitch;
 
-    if (deviceOpen_) {
-        if (Mix_Chunk* chunk = v.clip->Chunk(v.pitch)) {
-            int channel = FreeChannel();
-            if (channel < 0) {
-                Log::Warning("AudioSystem: no free channel for " + v.clip->name);
-            } else {
-            // Silent until the volume is set, so a sound started during PauseAll is never heard.
-            Mix_Volume(channel, 0);
-            if (Mix_PlayChannel(channel, chunk, v.loop ? -1 : 0) == channel) {
-                v.channel = channel;
-                channelOwner_[static_cast<size_t>(channel)] = v.id;
-                if (pausedAll_) Mix_Pause(channel);
-            } else {
-                Log::Warning("AudioSystem: cannot play " + v.clip->name + ": " + Mix_GetError());
-            }
-            }
-        }
-    }
+    if (deviceOpen_) StartChannel(v);   // without one the voice is timed only
     voices_.push_back(std::move(v));
     ApplyVolume(voices_.back());
     return voices_.back().id;
+}
+
+void AudioSystem::StartChannel(Voice& v) {
+    Mix_Chunk* chunk = v.clip->Chunk(v.pitch);
+    if (!chunk) return;
+    int channel = FreeChannel();
+    if (channel < 0) {
+        Log::Warning("AudioSystem: no free channel for " + v.clip->name);
+        return;
+    }
+    // Silent until the volume is set, so a sound started during PauseAll is never heard.
+    Mix_Volume(channel, 0);
+    if (Mix_PlayChannel(channel, chunk, v.loop ? -1 : 0) != channel) {
+        Log::Warning("AudioSystem: cannot play " + v.clip->name + ": " + Mix_GetError());
+        return;
+    }
+    v.channel = channel;
+    channelOwner_[static_cast<size_t>(channel)] = v.id;
+    if (pausedAll_) Mix_Pause(channel);
 }
 
 void AudioSystem::Stop(uint32_t id) {

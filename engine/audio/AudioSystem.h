@@ -72,6 +72,7 @@ private:
     bool IsPaused(uint32_t id) const;
     double Position(uint32_t id) const;
 
+    void StartChannel(Voice& v);
     Voice* Find(uint32_t id);
     const Voice* Find(uint32_t id) const;
     bool Finished(const Voice& v) const;
