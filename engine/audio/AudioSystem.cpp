@@ -17,6 +17,16 @@ constexpr int kFrequency = 44100;
 constexpr int kFirstChannels = 16;
 constexpr float kMinPitch = 0.05f, kMaxPitch = 20.f;
 constexpr double kEpsilon = 1e-6;   // float frame steps that add up to a clip's length end it
+
+// SDL_mixer stores the pause time as the pause flag, so a pause in the first millisecond of the
+// process (SDL_GetTicks() == 0) would not hold: wait a tick and pause again.
+void PauseChannel(int channel) {
+    Mix_Pause(channel);
+    if (!Mix_Paused(channel) && Mix_Playing(channel)) {
+        SDL_Delay(1);
+        Mix_Pause(channel);
+    }
+}
 }  // namespace
 
 AudioSystem& AudioSystem::Get() {
@@ -86,7 +96,7 @@ void AudioSystem::PauseAll() {
     if (pausedAll_) return;
     pausedAll_ = true;
     for (const Voice& v : voices_)
-        if (v.channel >= 0) Mix_Pause(v.channel);
+        if (v.channel >= 0) PauseChannel(v.channel);
 }
 
 void AudioSystem::ResumeAll() {
@@ -146,7 +156,7 @@ void AudioSystem::StartChannel(Voice& v) {
     }
     v.channel = channel;
     channelOwner_[static_cast<size_t>(channel)] = v.id;
-    if (pausedAll_) Mix_Pause(channel);
+    if (pausedAll_) PauseChannel(channel);
 }
 
 void AudioSystem::Stop(uint32_t id) {
@@ -161,7 +171,7 @@ void AudioSystem::SetPaused(uint32_t id, bool paused) {
     if (!v || v->paused == paused || Finished(*v)) return;
     v->paused = paused;
     if (v->channel < 0 || pausedAll_) return;
-    if (paused) Mix_Pause(v->channel);
+    if (paused) PauseChannel(v->channel);
     else Mix_Resume(v->channel);
 }
 
