@@ -16,6 +16,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/platform/Json.h"
+#include "engine/resources/FieldCodecs.h"
 
 #include <functional>
 #include <map>
@@ -25,11 +26,7 @@
 #include <type_traits>
 #include <vector>
 
-class LoadContext;
-
-// Reads one JSON value into a field. Returns false with ctx.Fail(...) called on a wrong value.
-template <class T, class Enable = void>
-struct FieldCodec;
+// Reads one JSON value into a field (FieldCodecs.h). Returns false with ctx.Fail(...) on a wrong value.
 
 struct FieldInfo {
     std::string name;

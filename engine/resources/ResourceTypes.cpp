@@ -1,0 +1,3 @@
+#include "engine/resources/ResourceTypes.h"
+
+void RegisterResourceTypes() {}

@@ -1,0 +1,408 @@
+#include "engine/resources/Resources.h"
+
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/Log.h"
+#include "engine/resources/NodeLoader.h"
+#include "engine/resources/Prefab.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct State {
+    std::string root;
+    bool rootSet = false;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
+    // Prefabs being checked right now: a prefab that names itself in a field gets this one.
+    std::map<std::string, std::shared_ptr<Prefab>> loading;
+    std::set<std::string> reportedMissing;   // each missing sprite or atlas is logged once
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+// Resource paths come from files; none may climb out of the resource folder.
+bool SafeResourcePath(const std::string& path) {
+    if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
+    std::stringstream parts(path);
+    std::string part;
+    while (std::getline(parts, part, '/'))
+        if (part == "..") return false;
+    return path.find('\\') == std::string::npos;
+}
+
+std::optional<std::string> ReadFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// ---- native sprite sizes
+
+// Attribute value of the root <svg> element, or "".
+std::string SvgAttribute(const std::string& text, std::string_view name) {
+    size_t start = text.find("<svg");
+    if (start == std::string::npos) return {};
+    size_t end = text.find('>', start);
+    if (end == std::string::npos) return {};
+    size_t i = start + 4;
+    while (i < end) {
+        while (i < end && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        size_t nameStart = i;
+        while (i < end && text[i] != '=' && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        std::string_view attr(text.data() + nameStart, i - nameStart);
+        while (i < end && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        if (i >= end || text[i] != '=') {
+            ++i;
+            continue;
+        }
+        ++i;
+        while (i < end && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        if (i >= end || (text[i] != '"' && text[i] != '\'')) return {};
+        char quote = text[i++];
+        size_t close = text.find(quote, i);
+        if (close == std::string::npos || close > end) return {};
+        if (attr == name) return text.substr(i, close - i);
+        i = close + 1;
+    }
+    return {};
+}
+
+// "200", "200px", "200.5" → pixels; anything else (%, mm, em) → -1.
+int SvgLength(const std::string& value) {
+    if (value.empty()) return -1;
+    char* end = nullptr;
+    double v = std::strtod(value.c_str(), &end);
+    std::string unit(end);
+    if (end == value.c_str() || !(unit.empty() || unit == "px") || v <= 0) return -1;
+    return static_cast<int>(v + 0.5);
+}
+
+bool SvgSize(const std::string& file, int& w, int& h) {
+    auto text = ReadFile(file);
+    if (!text) return false;
+    w = SvgLength(SvgAttribute(*text, "width"));
+    h = SvgLength(SvgAttribute(*text, "height"));
+    if (w > 0 && h > 0) return true;
+    std::stringstream box(SvgAttribute(*text, "viewBox"));
+    std::string token;
+    double v[4];
+    for (double& x : v) {
+        if (!(box >> token)) return false;
+        if (token.back() == ',') token.pop_back();
+        x = std::strtod(token.c_str(), nullptr);
+    }
+    w = static_cast<int>(v[2] + 0.5);
+    h = static_cast<int>(v[3] + 0.5);
+    return w > 0 && h > 0;
+}
+
+bool PngSize(const std::string& file, int& w, int& h) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char head[24];
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!std::equal(signature, signature + 8, head) || std::string_view(reinterpret_cast<char*>(head + 12), 4) != "IHDR")
+        return false;
+    auto be32 = [&](int at) {
+        return static_cast<int>((uint32_t(head[at]) << 24) | (uint32_t(head[at + 1]) << 16) |
+                                (uint32_t(head[at + 2]) << 8) | uint32_t(head[at + 3]));
+    };
+    w = be32(16);
+    h = be32(20);
+    return w > 0 && h > 0;
+}
+
+// atlas.json: {"pixelsPerUnit": 100, "sprites": {"name": {"pivot": [x, y], "border": [l, b, r, t]}}}
+bool ApplyAtlasSettings(SpriteAtlas& atlas, const Json& j, std::string& error) {
+    auto numbers = [](const Json& v, size_t n, float* out) {
+        if (!v.is_array() || v.size() != n) return false;
+        for (size_t i = 0; i < n; ++i) {
+            if (!v[i].is_number()) return false;
+            out[i] = v[i].get<float>();
+        }
+        return true;
+    };
+    if (!j.is_object()) return error = "expected an object", false;
+    float ppu = 100;
+    if (auto it = j.find("pixelsPerUnit"); it != j.end()) {
+        if (!it->is_number() || it->get<float>() <= 0) return error = "/pixelsPerUnit: expected a positive number", false;
+        ppu = it->get<float>();
+    }
+    for (auto& [name, sprite] : atlas.sprites) sprite->pixelsPerUnit = ppu;
+    auto sprites = j.find("sprites");
+    if (sprites == j.end()) return true;
+    if (!sprites->is_object()) return error = "/sprites: expected an object", false;
+    for (auto it = sprites->begin(); it != sprites->end(); ++it) {
+        std::string where = "/sprites/" + it.key();
+        auto sprite = atlas.GetSprite(it.key());
+        if (!sprite) {
+            Log::Warning("Resources: " + atlas.path + "/atlas.json names a missing sprite " + it.key());
+            continue;
+        }
+        if (!it->is_object()) return error = where + ": expected an object", false;
+        for (auto kv = it->begin(); kv != it->end(); ++kv) {
+            float v[4];
+            if (kv.key() == "pivot" && numbers(*kv, 2, v)) sprite->pivot = {v[0], v[1]};
+            else if (kv.key() == "border" && numbers(*kv, 4, v)) std::copy(v, v + 4, sprite->border);
+            else if (kv.key() == "pixelsPerUnit" && kv->is_number() && kv->get<float>() > 0)
+                sprite->pixelsPerUnit = kv->get<float>();
+            else return error = where + "/" + kv.key() + ": unknown key or wrong value " + kv->dump(), false;
+        }
+    }
+    return true;
+}
+
+void ReportMissingOnce(const std::string& key, const std::string& message) {
+    if (S().reportedMissing.insert(key).second) Log::Error("Resources: " + message);
+}
+
+}  // namespace
+
+// ---- folder
+
+void Resources::SetRoot(const std::string& dir) {
+    State& s = S();
+    if (s.rootSet && s.root == dir) return;
+    // Cached resources belong to the old folder.
+    s.cache.clear();
+    s.reportedMissing.clear();
+    s.root = dir;
+    s.rootSet = true;
+}
+
+const std::string& Resources::Root() {
+    State& s = S();
+    if (!s.rootSet) {
+        const char* env = std::getenv("MIRELO_RESOURCES");
+        s.root = env && *env ? env : MIRELO_DEFAULT_RESOURCE_DIR;
+        s.rootSet = true;
+    }
+    return s.root;
+}
+
+std::string Resources::FilePath(const std::string& path, const std::string& extension) {
+    if (!SafeResourcePath(path)) return {};
+    std::string file = Root() + "/" + path + extension;
+    std::error_code ec;
+    return fs::is_regular_file(file, ec) ? file : std::string{};
+}
+
+// ---- text and JSON
+
+std::optional<std::string> Resources::LoadText(const std::string& path) {
+    for (const char* ext : {".json", ".txt"})
+        if (std::string file = FilePath(path, ext); !file.empty()) return ReadFile(file);
+    return std::nullopt;
+}
+
+std::shared_ptr<const Json> Resources::LoadJson(const std::string& path, std::string* error) {
+    if (auto cached = Cached(typeid(Json), path)) return std::static_pointer_cast<const Json>(cached);
+    std::string file = FilePath(path, ".json");
+    auto text = file.empty() ? std::nullopt : ReadFile(file);
+    if (!text) {
+        if (error) *error = path + ".json: file not found";
+        return nullptr;
+    }
+    auto json = std::make_shared<Json>();
+    std::string parseError;
+    if (!ParseJson(*text, *json, &parseError)) {
+        if (error) *error = path + ".json: " + parseError;
+        return nullptr;
+    }
+    Store(typeid(Json), path, json);
+    return json;
+}
+
+// ---- prefabs
+
+std::shared_ptr<Prefab> Resources::LoadPrefab(const std::string& path, std::string* error) {
+    if (auto cached = Cached(typeid(Prefab), path)) return std::static_pointer_cast<Prefab>(cached);
+    State& s = S();
+    if (auto it = s.loading.find(path); it != s.loading.end()) return it->second;
+    std::string why;
+    auto json = LoadJson(path, &why);
+    if (!json) {
+        if (error) *error = why;
+        return nullptr;
+    }
+    auto prefab = std::make_shared<Prefab>(path, json);
+    // Checked by building it once, detached: every type, field, value, nested prefab and
+    // reference is tried, and the error names the file and the path in it.
+    s.loading[path] = prefab;
+    bool ok = prefab->Instantiate(&why) != nullptr;
+    s.loading.erase(path);
+    if (!ok) {
+        if (error) *error = why;
+        return nullptr;
+    }
+    Store(typeid(Prefab), path, prefab);
+    return prefab;
+}
+
+Node* Resources::Instantiate(const std::string& path, Node* parent) {
+    std::string error;
+    auto prefab = LoadPrefab(path, &error);
+    if (!prefab) {
+        Log::Error("Resources: cannot instantiate " + path + ": " + error);
+        return nullptr;
+    }
+    return Instantiate(prefab, parent);
+}
+
+Node* Resources::Instantiate(const std::shared_ptr<Prefab>& prefab, Node* parent) {
+    if (!prefab) return nullptr;
+    std::string error;
+    auto root = InstantiateDetached(prefab, &error);
+    if (!root) {
+        Log::Error("Resources: cannot instantiate " + prefab->Path() + ": " + error);
+        return nullptr;
+    }
+    // Attached last, so Awake and OnEnable see every field and reference set.
+    if (parent) return parent->AddChild(std::move(root));
+    return SceneManager::GetActiveScene()->AddRoot(std::move(root));
+}
+
+std::unique_ptr<Node> Resources::InstantiateDetached(const std::shared_ptr<Prefab>& prefab, std::string* error) {
+    if (!prefab) {
+        if (error) *error = "no prefab";
+        return nullptr;
+    }
+    return prefab->Instantiate(error);
+}
+
+// ---- sprites
+
+std::shared_ptr<SpriteAtlas> Resources::LoadAtlas(const std::string& path) {
+    if (auto cached = Cached(typeid(SpriteAtlas), path)) return std::static_pointer_cast<SpriteAtlas>(cached);
+    std::error_code ec;
+    std::string dir = SafeResourcePath(path) ? Root() + "/" + path : std::string{};
+    if (dir.empty() || !fs::is_directory(dir, ec)) {
+        ReportMissingOnce(path, "no sprite atlas " + path);
+        return nullptr;
+    }
+    auto atlas = std::make_shared<SpriteAtlas>();
+    atlas->path = path;
+    for (auto& entry : fs::directory_iterator(dir, ec)) {
+        if (!entry.is_regular_file(ec)) continue;
+        std::string ext = entry.path().extension().string();
+        std::string name = entry.path().stem().string();
+        if (ext != ".svg" && ext != ".png") continue;
+        // An SVG wins over a PNG of the same name.
+        if (ext == ".png" && fs::exists(entry.path().parent_path() / (name + ".svg"), ec)) continue;
+        auto sprite = std::make_shared<Sprite>();
+        sprite->name = name;
+        sprite->atlas = path;
+        sprite->file = entry.path().string();
+        bool sized = ext == ".svg" ? SvgSize(sprite->file, sprite->pixelWidth, sprite->pixelHeight)
+                                   : PngSize(sprite->file, sprite->pixelWidth, sprite->pixelHeight);
+        if (!sized) {
+            Log::Error("Resources: cannot read the size of " + sprite->file);
+            sprite->pixelWidth = sprite->pixelHeight = 0;
+        }
+        atlas->sprites[name] = std::move(sprite);
+    }
+    if (auto settings = FilePath(path + "/atlas", ".json"); !settings.empty()) {
+        Json j;
+        std::string error;
+        auto text = ReadFile(settings);
+        if (!text || !ParseJson(*text, j, &error) || !ApplyAtlasSettings(*atlas, j, error)) {
+            Log::Error("Resources: " + path + "/atlas.json: " + error);
+            return nullptr;
+        }
+    }
+    Store(typeid(SpriteAtlas), path, atlas);
+    return atlas;
+}
+
+std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& atlasAndName) {
+    size_t hash = atlasAndName.rfind('#');
+    if (hash == std::string::npos) {
+        ReportMissingOnce(atlasAndName, "a sprite is \"Atlas#name\", not " + atlasAndName);
+        return nullptr;
+    }
+    return LoadSprite(atlasAndName.substr(0, hash), atlasAndName.substr(hash + 1));
+}
+
+std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& atlasPath, const std::string& name) {
+    auto atlas = LoadAtlas(atlasPath);
+    if (!atlas) return nullptr;
+    auto sprite = atlas->GetSprite(name);
+    if (!sprite) ReportMissingOnce(atlasPath + "#" + name, "no sprite " + name + " in " + atlasPath);
+    return sprite;
+}
+
+// ---- cache
+
+std::shared_ptr<void> Resources::Cached(std::type_index type, const std::string& path) {
+    auto& cache = S().cache;
+    auto it = cache.find({type, path});
+    return it == cache.end() ? nullptr : it->second;
+}
+
+void Resources::Store(std::type_index type, const std::string& path, std::shared_ptr<void> resource) {
+    S().cache[{type, path}] = std::move(resource);
+}
+
+void Resources::LogLoadError(const std::string& path, const std::string& error) {
+    Log::Error("Resources: cannot load " + path + ": " + error);
+}
+
+int Resources::UnloadUnusedAssets() {
+    auto& cache = S().cache;
+    int dropped = 0;
+    // Repeat: a dropped prefab may have been the last holder of its JSON.
+    for (bool again = true; again;) {
+        again = false;
+        for (auto it = cache.begin(); it != cache.end();) {
+            if (it->second.use_count() == 1) {
+                it = cache.erase(it);
+                ++dropped;
+                again = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+    return dropped;
+}
+
+void Resources::ClearCache() {
+    S().cache.clear();
+    S().reportedMissing.clear();
+}
+
+// ---- scenes
+
+void Resources::InstallSceneLoader() {
+    auto build = [](const std::string& name, std::vector<std::unique_ptr<Node>>& roots, std::string& error) {
+        std::string path = "Scenes/" + name;
+        auto json = LoadJson(path, &error);
+        return json && NodeLoader::BuildScene(path, *json, roots, error);
+    };
+    SceneManager::SetLoader(
+        [build](const std::string& name, Scene& into, std::string& error) {
+            std::vector<std::unique_ptr<Node>> roots;
+            if (!build(name, roots, error)) return false;
+            for (auto& root : roots) into.AddRoot(std::move(root));
+            return true;
+        },
+        [build](const std::string& name, std::string& error) {
+            std::vector<std::unique_ptr<Node>> roots;
+            return build(name, roots, error);
+        });
+}
