@@ -326,7 +326,6 @@ void PhysicsSystem::ApplyMass(Rigidbody2D& rb) {
 void PhysicsSystem::FixedStep(float dt) {
     if (dt <= 0) return;
     Sync();
-    lastStep_ = dt;
     for (Rigidbody2D* rb : bodies_) {
         b2Body* body = rb->body_;
         if (!body || !body->IsEnabled()) {

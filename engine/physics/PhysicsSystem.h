@@ -53,5 +53,4 @@ private:
     std::vector<Collider2D*> colliders_;
     std::vector<Rigidbody2D*> bodies_;
     uint64_t bodyEpoch_ = 1;   // bumped when a body joins or leaves: colliders look for theirs again
-    float lastStep_ = 1.f / 60.f;
 };
