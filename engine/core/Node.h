@@ -107,9 +107,6 @@ public:
     // Visits this node and every descendant depth-first in hierarchy order; return false to skip a subtree.
     void Walk(const std::function<bool(Node*)>& visit);
 
-    // Hierarchy order key across the whole tree (used for draw order ties); cheap to compare.
-    uint64_t HierarchyStamp() const { return stamp_; }
-
 private:
     friend class Scene;
     friend class SceneManager;
@@ -136,7 +133,6 @@ private:
     mutable Affine2D world_{};
     mutable bool worldDirty_ = true;
     uint64_t transformVersion_ = 1;
-    uint64_t stamp_ = 0;
 };
 
 #include "engine/core/Component.h"
