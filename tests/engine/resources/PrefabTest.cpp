@@ -137,6 +137,15 @@ TEST_F(ResourcesTest, NestedPrefabTakesOverridesAndKeepsItsOwnReferences) {
     EXPECT_EQ(tee->Find("Body")->tag, "Untagged");
     EXPECT_TRUE(tee->Find("Body/Port")->ActiveSelf());
 
+    // Lists written over in the outer file replace the prefab's, references and handlers alike.
+    auto* tapProbe = tap->GetComponent<Probe>();
+    ASSERT_EQ(tapProbe->targets.size(), 1u);
+    EXPECT_EQ(tapProbe->targets[0].Get(), tap->Find("Extra"));
+    ASSERT_EQ(tapProbe->onClick.persistent.size(), 1u);
+    EXPECT_EQ(tapProbe->onClick.persistent[0].target.Get(), board->GetComponent<Probe>());
+    EXPECT_EQ(tee->GetComponent<Probe>()->targets.size(), 3u);
+    EXPECT_EQ(tee->GetComponent<Probe>()->onClick.persistent[0].target.Get(), tee->Find("Body/Port")->GetComponent<Counter>());
+
     auto* boardProbe = board->GetComponent<Probe>();
     EXPECT_EQ(boardProbe->target.Get(), body);
     EXPECT_EQ(boardProbe->peer.Get(), bodyProbe);
@@ -182,6 +191,15 @@ TEST_F(ResourcesTest, AwakeRunsAfterEveryFieldAndReferenceIsSet) {
     EXPECT_TRUE(p->onClickBoundAtAwake);
     // Under an inactive node nothing wakes yet.
     EXPECT_FALSE(root->Find("Panel/Reward")->GetComponent<Probe>()->awoken);
+}
+
+TEST_F(ResourcesTest, APrefabMayNameItselfInAField) {
+    std::string error;
+    auto spawner = Resources::LoadPrefab("Mirelo/Prefabs/Spawner", &error);
+    ASSERT_TRUE(spawner) << error;
+    auto copy = Resources::InstantiateDetached(spawner);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetComponent<Probe>()->prefab, spawner);
 }
 
 TEST_F(ResourcesTest, DetachedCopiesAreIndependent) {

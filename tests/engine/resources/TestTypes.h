@@ -5,6 +5,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Reflection.h"
+#include "engine/platform/Log.h"
 #include "engine/resources/Resources.h"
 
 #include <gmock/gmock.h>
