@@ -1,1 +1,115 @@
-int main() { return 0; }
+// mirelo: the game. Without options it opens the window and starts at the first scene.
+#include "engine/core/SceneManager.h"
+#include "engine/host/Engine.h"
+#include "engine/host/ReplayDriver.h"
+#include "engine/render/RenderSystem.h"
+#include "game/GameTypes.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+namespace {
+const char* kUsage =
+    "Usage: mirelo [options]\n"
+    "\n"
+    "Plays Mirelo in a window. Options:\n"
+    "  --data-dir DIR       keep the player's data in DIR (default $XDG_DATA_HOME/mirelo)\n"
+    "  --headless           run without a window or sound (fixed 1/60 s frames)\n"
+    "  --software           draw with the software renderer instead of OpenGL\n"
+    "  --quality N          render quality 0 (low) to 2 (high)\n"
+    "  --size WxH           window size in pixels (default 540x960, remembered)\n"
+    "  --scene NAME         open the scene NAME directly (e.g. Gallery, EditorScene)\n"
+    "  --frames N           stop after N frames\n"
+    "  --screenshot FILE    after the frames, save the window as a PNG picture\n"
+    "  --replay SCRIPT      play a JSON-lines script headless and print its dumps\n"
+    "  --help               show this text\n";
+
+struct Options {
+    EngineOptions engine;
+    std::string scene;
+    std::string screenshot;
+    std::string replay;
+    int frames = -1;
+};
+
+bool ParseInt(const char* text, int& out) {
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (!end || *end || v < 0 || v > 1000000000) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+// Returns 0 to go on, or an exit code (help printed: 0 → -1 sentinel handled by caller).
+bool Parse(int argc, char** argv, Options& o, std::string& error, bool& help) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char*& out) {
+            if (i + 1 >= argc) { error = a + " needs a value"; return false; }
+            out = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        if (a == "--help" || a == "-h") { help = true; return true; }
+        else if (a == "--headless") o.engine.headless = true;
+        else if (a == "--software") o.engine.software = true;
+        else if (a == "--data-dir") { if (!value(v)) return false; o.engine.dataDir = v; }
+        else if (a == "--scene") { if (!value(v)) return false; o.scene = v; }
+        else if (a == "--screenshot") { if (!value(v)) return false; o.screenshot = v; }
+        else if (a == "--replay") { if (!value(v)) return false; o.replay = v; o.engine.headless = true; }
+        else if (a == "--frames") {
+            if (!value(v) || !ParseInt(v, o.frames)) { error = "--frames needs a whole number"; return false; }
+        } else if (a == "--quality") {
+            if (!value(v) || !ParseInt(v, o.engine.quality) || o.engine.quality > 2) { error = "--quality needs 0, 1 or 2"; return false; }
+        } else if (a == "--size") {
+            if (!value(v) || std::sscanf(v, "%dx%d", &o.engine.width, &o.engine.height) != 2 || o.engine.width < 90 ||
+                o.engine.height < 160) { error = "--size needs WxH, e.g. 540x960"; return false; }
+        } else { error = "unknown option " + a; return false; }
+    }
+    if (!o.screenshot.empty() && o.engine.headless) { error = "--screenshot needs a window (drop --headless)"; return false; }
+    return true;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    std::string error;
+    bool help = false;
+    if (!Parse(argc, argv, options, error, help)) {
+        std::cerr << "mirelo: " << error << "\n\n" << kUsage;
+        return 2;
+    }
+    if (help) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (!Engine::Boot(options.engine, error)) {
+        std::cerr << "mirelo: " << error << "\n";
+        return 1;
+    }
+    RegisterGameTypes();
+
+    std::string first = options.scene.empty() ? "Gallery" : options.scene;
+    if (!SceneManager::LoadSceneNow(first)) {
+        std::cerr << "mirelo: cannot open the scene " << first << " (see the log above)\n";
+        Engine::Shutdown();
+        return 1;
+    }
+
+    int code = 0;
+    if (!options.replay.empty()) {
+        code = ReplayDriver::Run(options.replay, std::cout);
+    } else {
+        if (options.engine.headless && options.frames < 0 && options.screenshot.empty())
+            std::cerr << "mirelo: running headless until the game quits (use --frames N to stop)\n";
+        Engine::Run(!options.screenshot.empty() && options.frames < 0 ? 3 : options.frames);
+        if (!options.screenshot.empty() && !RenderSystem::Get().SaveScreenshot(options.screenshot)) {
+            std::cerr << "mirelo: cannot write " << options.screenshot << "\n";
+            code = 1;
+        }
+    }
+    Engine::Shutdown();
+    return code;
+}

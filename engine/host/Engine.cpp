@@ -1,0 +1,122 @@
+#include "engine/host/Engine.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/core/App.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/InputTypes.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Localization.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Prefs.h"
+#include "engine/platform/Settings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/resources/ResourceTypes.h"
+#include "engine/resources/Resources.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+
+namespace {
+bool g_booted = false;
+bool g_headless = false;
+}  // namespace
+
+bool Engine::Boot(const EngineOptions& options, std::string& error) {
+    if (g_booted) Shutdown();
+    g_headless = options.headless;
+
+    DataFolder::Set(options.dataDir);
+    std::string root = DataFolder::Root();
+    if (root.empty()) {
+        error = "cannot create the data folder";
+        return false;
+    }
+    Log::OpenFile(DataFolder::Path("mirelo.log"));
+    if (!Prefs::Open(DataFolder::Path("prefs.db"))) {
+        error = "cannot open the preference store in " + root;
+        return false;
+    }
+
+    if (!options.resourceDir.empty()) Resources::SetRoot(options.resourceDir);
+    const std::string& resources = Resources::Root();
+    if (!std::filesystem::is_directory(resources)) {
+        error = "the resource folder is missing: " + resources;
+        return false;
+    }
+    Settings::Load(resources, root);
+    Localization::Load(resources);
+
+    RegisterResourceTypes();
+    RegisterPhysicsTypes();
+    RegisterRenderTypes();
+    RegisterInputTypes();
+    RegisterAudioTypes();
+    Resources::InstallSceneLoader();
+
+    RenderOptions render;
+    render.headless = options.headless;
+    render.software = options.software;
+    render.quality = options.quality;
+    if (options.width > 0 && options.height > 0) {
+        render.width = options.width;
+        render.height = options.height;
+    }
+    if (!RenderSystem::Get().Init(render)) {
+        error = "cannot open the window (try --headless or --software)";
+        return false;
+    }
+    AudioSystem::Get().Init(options.headless);
+    App::AddSystem(&InputSystem::Get());
+    Physics2D::Install();
+    App::AddSystem(&AudioSystem::Get());
+    App::AddSystem(&RenderSystem::Get());
+    g_booted = true;
+    return true;
+}
+
+bool Engine::IsBooted() { return g_booted; }
+bool Engine::IsHeadless() { return g_headless; }
+
+void Engine::Run(int maxFrames) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    for (int frame = 0; !App::QuitRequested() && (maxFrames < 0 || frame < maxFrames); ++frame) {
+        if (g_headless) {
+            App::Frame(Time::fixedDeltaTime);
+            continue;
+        }
+        // Sleep until the next thing is due: an input event, a routine's wait, a tween.
+        // A wait never exceeds the longest frame step, so game time keeps pace with a pending wait.
+        double due = App::SecondsUntilDue();
+        if (due > 0) InputSystem::Get().WaitForEvent(std::min<double>(due, due == HUGE_VAL ? 1.0 : Time::maximumDeltaTime));
+        auto now = Clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        App::Frame(dt);
+    }
+}
+
+void Engine::Shutdown() {
+    App::Shutdown();
+    App::RemoveSystem(&RenderSystem::Get());
+    App::RemoveSystem(&AudioSystem::Get());
+    App::RemoveSystem(&InputSystem::Get());
+    AudioSystem::Get().Shutdown();
+    RenderSystem::Get().Shutdown();
+    Physics2D::Reset();
+    InputSystem::Get().Reset();
+    Resources::ClearCache();
+    Prefs::Close();
+    Log::CloseFile();
+    g_booted = false;
+}

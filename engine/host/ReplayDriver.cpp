@@ -1,0 +1,218 @@
+#include "engine/host/ReplayDriver.h"
+
+#include "engine/core/App.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Button.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RectTransform.h"
+
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <vector>
+
+namespace {
+struct DriverState {
+    std::map<std::string, ReplayDriver::Step> steps;
+    std::vector<std::function<void(Json&)>> dumpFields;
+    std::vector<std::string> logLines;
+    int logObserver = 0;
+};
+DriverState& D() {
+    static DriverState d;
+    return d;
+}
+
+bool ReadPoint(const Json& j, Vec2& out) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
+    out = {j[0].get<float>(), j[1].get<float>()};
+    return true;
+}
+
+// A touch at a world point, through the main camera, then one frame to see it.
+bool TouchAt(TouchPhase phase, Vec2 world, std::string& error) {
+    if (!Camera::main()) {
+        error = "no main camera in the scene";
+        return false;
+    }
+    Input::InjectTouch(phase, Input::WorldToScreen({world.x, world.y, 0}), 0);
+    App::RunFrames(1);
+    return true;
+}
+
+bool Drag(const Json& step, std::string& error) {
+    const Json& pts = step["drag"];
+    if (!pts.is_array() || pts.size() < 2) {
+        error = "\"drag\" needs a list of at least two points";
+        return false;
+    }
+    float stepLength = step.contains("step") && step["step"].is_number() ? step["step"].get<float>() : 0.1f;
+    if (stepLength <= 0) {
+        error = "\"step\" must be above 0";
+        return false;
+    }
+    std::vector<Vec2> path;
+    for (auto& p : pts) {
+        Vec2 v;
+        if (!ReadPoint(p, v)) {
+            error = "\"drag\" points are [x, y]";
+            return false;
+        }
+        path.push_back(v);
+    }
+    if (!TouchAt(TouchPhase::Began, path[0], error)) return false;
+    for (size_t i = 1; i < path.size(); ++i) {
+        Vec2 a = path[i - 1], b = path[i];
+        float len = Vec2::Distance(a, b);
+        int n = std::max(1, static_cast<int>(std::ceil(len / stepLength)));
+        for (int k = 1; k <= n; ++k)
+            if (!TouchAt(TouchPhase::Moved, Vec2::Lerp(a, b, static_cast<float>(k) / n), error)) return false;
+    }
+    return TouchAt(TouchPhase::Ended, path.back(), error);
+}
+
+// Live, visible, interactable buttons bound to the handler, in hierarchy order.
+std::vector<Button*> BoundButtons(const std::string& component, const std::string& method) {
+    std::vector<Button*> out;
+    for (Scene* scene : SceneManager::LoadedScenes())
+        for (Node* root : scene->RootNodes())
+            root->Walk([&](Node* n) {
+                if (!n->ActiveInHierarchy()) return false;
+                if (auto* b = n->GetComponent<Button>())
+                    if (b->IsActiveAndEnabled() && b->IsInteractable() && b->onClick.BindsHandler(component, method))
+                        out.push_back(b);
+                return true;
+            });
+    return out;
+}
+
+void Dump(const std::string& label, std::ostream& out) {
+    Json d;
+    d["label"] = label;
+    d["frame"] = Time::frameCount;
+    d["time"] = Time::time;
+    d["scene"] = SceneManager::GetActiveScene()->Name();
+    for (auto& field : D().dumpFields) field(d);
+    d["log"] = D().logLines;
+    D().logLines.clear();
+    out << d.dump() << "\n";
+    out.flush();
+}
+}  // namespace
+
+void ReplayDriver::AddStep(const std::string& key, Step step) { D().steps[key] = std::move(step); }
+
+void ReplayDriver::AddDumpField(std::function<void(Json&)> field) { D().dumpFields.push_back(std::move(field)); }
+
+void ReplayDriver::Reset() {
+    DriverState& d = D();
+    if (d.logObserver) Log::RemoveObserver(d.logObserver);
+    d = DriverState{};
+}
+
+bool ReplayDriver::Press(const std::string& handler, int index, std::string& error) {
+    size_t dot = handler.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == handler.size()) {
+        error = "\"press\" names Component.Handler, got \"" + handler + "\"";
+        return false;
+    }
+    std::string component = handler.substr(0, dot), method = handler.substr(dot + 1);
+    // Wait up to 10 s of game time for such a button (dialogs pop in, scenes load).
+    double deadline = Time::time + 10.0;
+    std::vector<Button*> buttons;
+    while ((buttons = BoundButtons(component, method)).size() <= static_cast<size_t>(std::max(index, 0))) {
+        if (Time::time >= deadline || App::QuitRequested()) {
+            error = "no live, interactable button bound to " + handler + (index > 0 ? " #" + std::to_string(index) : "") +
+                    " appeared within 10 s";
+            return false;
+        }
+        App::RunFrames(1);
+    }
+    // Without an index the topmost one: the last in hierarchy order is drawn over the others.
+    Button* target = index < 0 ? buttons.back() : buttons[index];
+    Vec2 centre = target->GetComponent<RectTransform>() ? target->GetComponent<RectTransform>()->ScreenCenter()
+                                                          : Vec2{};
+    Input::InjectTouch(TouchPhase::Began, centre, 0);
+    App::RunFrames(1);
+    Input::InjectTouch(TouchPhase::Ended, centre, 0);
+    App::RunFrames(1);
+    return true;
+}
+
+bool ReplayDriver::RunStep(const Json& step, std::ostream& out, std::string& error) {
+    if (!step.is_object() || step.empty()) {
+        error = "a step is a JSON object";
+        return false;
+    }
+    Vec2 p;
+    if (step.contains("frames")) {
+        if (!step["frames"].is_number_integer() || step["frames"].get<int>() < 0) { error = "\"frames\" needs a whole number"; return false; }
+        App::RunFrames(step["frames"].get<int>());
+    } else if (step.contains("wait")) {
+        if (!step["wait"].is_number() || step["wait"].get<double>() < 0) { error = "\"wait\" needs seconds"; return false; }
+        App::RunSeconds(step["wait"].get<double>());
+    } else if (step.contains("down")) {
+        if (!ReadPoint(step["down"], p)) { error = "\"down\" needs [x, y]"; return false; }
+        return TouchAt(TouchPhase::Began, p, error);
+    } else if (step.contains("move")) {
+        if (!ReadPoint(step["move"], p)) { error = "\"move\" needs [x, y]"; return false; }
+        return TouchAt(TouchPhase::Moved, p, error);
+    } else if (step.contains("up")) {
+        if (!ReadPoint(step["up"], p)) { error = "\"up\" needs [x, y]"; return false; }
+        return TouchAt(TouchPhase::Ended, p, error);
+    } else if (step.contains("drag")) {
+        return Drag(step, error);
+    } else if (step.contains("press")) {
+        if (!step["press"].is_string()) { error = "\"press\" needs \"Component.Handler\""; return false; }
+        int index = step.contains("index") && step["index"].is_number_integer() ? step["index"].get<int>() : -1;
+        return Press(step["press"].get<std::string>(), index, error);
+    } else if (step.contains("pause")) {
+        if (!step["pause"].is_boolean()) { error = "\"pause\" needs true or false"; return false; }
+        App::ReportPause(step["pause"].get<bool>());
+        App::RunFrames(1);
+    } else if (step.contains("dump")) {
+        Dump(step["dump"].is_string() ? step["dump"].get<std::string>() : step["dump"].dump(), out);
+    } else {
+        for (auto& [key, handler] : D().steps)
+            if (step.contains(key)) return handler(step, error);
+        error = "unknown step " + step.begin().key();
+        return false;
+    }
+    return true;
+}
+
+int ReplayDriver::Run(const std::string& scriptPath, std::ostream& out) {
+    std::ifstream in(scriptPath);
+    if (!in) {
+        Log::Error("replay: cannot open " + scriptPath);
+        return 1;
+    }
+    DriverState& d = D();
+    if (!d.logObserver)
+        d.logObserver = Log::AddObserver([](LogLevel level, const std::string& line) {
+            if (level >= LogLevel::Info) D().logLines.push_back(line);
+        });
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (line.find_first_not_of(" \t\r") == std::string::npos || line[line.find_first_not_of(" \t")] == '#') continue;
+        Json step;
+        std::string error;
+        if (!ParseJson(line, step, &error)) {
+            Log::Error("replay: " + scriptPath + ":" + std::to_string(number) + ": not JSON: " + error);
+            return 1;
+        }
+        if (!RunStep(step, out, error)) {
+            Log::Error("replay: " + scriptPath + ":" + std::to_string(number) + ": " + error);
+            return 1;
+        }
+        if (App::QuitRequested()) break;
+    }
+    return 0;
+}
