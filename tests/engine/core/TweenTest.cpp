@@ -22,7 +22,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    ++g_allocations;
+    return std::malloc(size ? size : 1);
+}
 void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
@@ -390,12 +395,12 @@ TEST_F(Tweening, EveryEaseLandsATweenExactlyOnItsEndValue) {
     std::vector<Node*> nodes;
     for (int e = static_cast<int>(Ease::Linear); e <= static_cast<int>(Ease::InOutBounce); ++e) {
         Node* c = Node::Create("c", n);
-        c->SetLocalScale({0.8f, 0.8f, 1});
-        Tweens::Scale(c, Vec3{1.05f, 0.98f, 1}, 0.066f).SetEase(static_cast<Ease>(e));
+        c->SetLocalScale({2.5f, 0.8f, 1});   // a + (b − a)·1 misses b in float for these
+        Tweens::Scale(c, Vec3{0.95f, 0.1f, 1}, 0.066f).SetEase(static_cast<Ease>(e));
         nodes.push_back(c);
     }
     App::RunFrames(4);
-    for (Node* c : nodes) EXPECT_EQ(c->GetLocalScale(), (Vec3{1.05f, 0.98f, 1}));
+    for (Node* c : nodes) EXPECT_EQ(c->GetLocalScale(), (Vec3{0.95f, 0.1f, 1}));
 }
 
 TEST_F(Tweening, ACustomCurveShapesTheTween) {
@@ -412,12 +417,12 @@ TEST_F(Tweening, ACustomCurveShapesTheTween) {
 TEST_F(Tweening, FadesDriveTheOpacityOfAFadeableComponentAndRefuseOthers) {
     Node* n = Node::Create("Overlay");
     auto* sprite = n->AddComponent<FakeSprite>();
-    sprite->alpha = 0;
-    Tween fade = Tweens::Fade(sprite, 0.8f, 0.2f).SetEase(Ease::Linear);
+    sprite->alpha = 0.95f;
+    Tween fade = Tweens::Fade(sprite, 0.33f, 0.2f).SetEase(Ease::Linear);
     App::RunFrames(6);
-    EXPECT_NEAR(sprite->alpha, 0.4f, 1e-4f);
+    EXPECT_NEAR(sprite->alpha, 0.64f, 1e-4f);
     App::RunFrames(6);
-    EXPECT_EQ(sprite->alpha, 0.8f);
+    EXPECT_EQ(sprite->alpha, 0.33f);
 
     auto* plain = n->AddComponent<TweenMaker>();
     plain->onFrame = -1;
