@@ -13,7 +13,8 @@
 // frame where that much game time has passed (real time with SetUpdate(true)), lands exactly on
 // its end value there and runs OnComplete once. Start values are read when play reaches the
 // start, after any delay. A tween bound to an object (every node or component tween is) stops
-// at the next tick once that object is destroyed, without touching it. The default ease is
+// at the next tick once that object is destroyed, without touching it and without running any
+// of its callbacks (OnKill included: they usually capture the dead object). The default ease is
 // OutQuad; sequences run their own timeline Linear.
 //
 // `Tween` is a shared handle: copies refer to the same tween; an empty handle ignores every call.

@@ -34,8 +34,8 @@ double TweenCore::Progress(double raw, int loop) const {
 
 void TweenCore::Goto(double t, bool callbacks) {
     if (!active_) return;
-    if (TargetLost()) {
-        Kill(false);
+    if (TargetLost()) {   // its callbacks would most likely reach the dead target: none run
+        Abandon();
         return;
     }
     double full = FullDuration();
@@ -85,6 +85,10 @@ void TweenCore::Goto(double t, bool callbacks) {
 
     Evaluate(Progress(raw, loop), loop);
     if (!active_) return;
+    if (TargetLost()) {   // a sequence's callback destroyed it
+        Abandon();
+        return;
+    }
     if (callbacks && onUpdate) onUpdate();
     if (final && active_ && !completed_) {
         completed_ = true;

@@ -36,7 +36,7 @@ public:
 
     void SetTarget(Object* target);
     bool HasTarget(const Object* object) const;
-    // The tween was bound to an object that is gone: it must not run again.
+    // The tween was bound to an object that is gone: it ends at once, and no callback of it runs.
     bool TargetLost() const { return hasTarget_ && !target_; }
 
     // ---- state

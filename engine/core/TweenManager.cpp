@@ -47,7 +47,7 @@ void TweenManager::Tick(float deltaTime, float unscaledDeltaTime) {
         TweenCore* t = s.tweens[i].get();   // the vector may grow below; the tween stays alive
         if (!t->IsActive() || t->IsNested()) continue;
         if (t->TargetLost()) {
-            t->Kill(false);
+            t->Abandon();   // without callbacks: they would most likely reach the dead target
             continue;
         }
         if (!t->IsPlaying()) continue;
@@ -57,6 +57,9 @@ void TweenManager::Tick(float deltaTime, float unscaledDeltaTime) {
             double since = t->unscaledTime ? Time::unscaledTime - t->createdUnscaledTime : Time::time - t->createdTime;
             step = std::clamp(since, 0.0, step);
         }
+        // Made this frame: it starts (and reads its start values) on the next frame, and a
+        // sequence can still be filled in until then.
+        if (step <= 0 && !t->IsStarted()) continue;
         t->Goto(t->Position() + step);
         if (t->IsComplete()) t->Kill(false);   // finished tweens end themselves
     }

@@ -70,7 +70,7 @@ protected:
                 if (it.start - kTimeTolerance > to) continue;
                 if (it.tween) {
                     if (it.tween->IsActive() && !it.tween->IsComplete()) it.tween->Goto(to - it.start);
-                } else if (it.callback) {
+                } else if (it.callback && !TargetLost()) {   // an earlier callback may have destroyed it
                     // The same slack as tween ends; `inclusive`: nothing has fired yet this loop.
                     double due = it.start - kTimeTolerance;
                     if (due <= to && (due > from || inclusive)) it.callback();
@@ -84,7 +84,7 @@ protected:
                     // Children that end before the new position keep their end values.
                     bool after = it.start + it.tween->FullDuration() > to;
                     if (after && it.tween->IsActive() && it.tween->IsStarted()) it.tween->Goto(std::max(0.0, to - it.start));
-                } else if (it.callback && it.start < from && it.start >= to) {
+                } else if (it.callback && !TargetLost() && it.start < from && it.start >= to) {
                     it.callback();
                 }
             }

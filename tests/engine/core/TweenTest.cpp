@@ -573,7 +573,7 @@ TEST_F(Tweening, ATweenWhoseNodeIsDestroyedMidFlightStopsWithoutTouchingIt) {
     EXPECT_FALSE(fade.IsActive());
     EXPECT_FALSE(spin.IsActive());
     EXPECT_EQ(completions, 0);
-    EXPECT_EQ(kills, 1);
+    EXPECT_EQ(kills, 0);   // its callbacks would reach the dead node
     EXPECT_EQ(TweenManager::ActiveCount(), 0u);
 }
 
@@ -602,6 +602,17 @@ TEST_F(Tweening, ASequenceBoundToANodeDiesWithIt) {
     DestroyImmediate(dialog);
     App::RunFrames(60);
     EXPECT_EQ(called, 0);
+    EXPECT_FALSE(seq.IsActive());
+}
+
+TEST_F(Tweening, ACallbackThatDestroysTheSequencesTargetEndsTheSequenceThere) {
+    Node* dialog = Node::Create("dialog");
+    int after = 0;
+    Sequence seq = Tweens::Sequence();
+    seq.AppendInterval(0.1f).AppendCallback([dialog] { DestroyImmediate(dialog); }).AppendCallback([&] { ++after; });
+    seq.SetTarget(dialog).OnComplete([&] { ++after; });
+    App::RunFrames(10);
+    EXPECT_EQ(after, 0);
     EXPECT_FALSE(seq.IsActive());
 }
 
