@@ -7,6 +7,8 @@
 #include "engine/resources/NodeLoader.h"
 #include "engine/resources/Prefab.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
