@@ -54,12 +54,15 @@ Tween Tween::OnKill(std::function<void()> fn) {
 }
 
 void Tween::Kill(bool complete) {
+    if (!core_) return;
+    TweenManager::CallbackScope scope;
     // A tween inside a sequence belongs to it: completing it alone would break the timeline.
-    if (core_) core_->Kill(complete && !core_->IsNested());
+    core_->Kill(complete && !core_->IsNested());
 }
 
 void Tween::Complete() {
     if (!core_ || core_->IsNested() || !core_->IsActive()) return;
+    TweenManager::CallbackScope scope;
     core_->JumpToEnd();
     core_->Kill(false);
 }

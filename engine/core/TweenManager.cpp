@@ -9,7 +9,7 @@
 namespace {
 struct State {
     std::vector<std::shared_ptr<TweenCore>> tweens;   // in order of creation
-    bool ticking = false;
+    int inCallbacks = 0;
 };
 State& S() {
     static State s;
@@ -20,7 +20,7 @@ State& S() {
 // Runs only outside callbacks, so no callback is ever destroyed while it runs.
 void Sweep() {
     State& s = S();
-    if (s.ticking) return;
+    if (s.inCallbacks > 0) return;
     std::erase_if(s.tweens, [](const std::shared_ptr<TweenCore>& t) {
         if (!t->IsActive()) {
             if (!t->IsNested()) t->Release();
@@ -31,6 +31,13 @@ void Sweep() {
 }
 }  // namespace
 
+TweenManager::CallbackScope::CallbackScope() { ++S().inCallbacks; }
+
+TweenManager::CallbackScope::~CallbackScope() {
+    --S().inCallbacks;
+    Sweep();
+}
+
 void TweenManager::Add(const std::shared_ptr<TweenCore>& tween) {
     tween->fresh = true;
     tween->createdTime = Time::time;
@@ -40,7 +47,7 @@ void TweenManager::Add(const std::shared_ptr<TweenCore>& tween) {
 
 void TweenManager::Tick(float deltaTime, float unscaledDeltaTime) {
     State& s = S();
-    s.ticking = true;
+    CallbackScope scope;   // sweeps when the tick is over
     // Tweens made during this tick are past the end and wait for the next frame.
     size_t n = s.tweens.size();
     for (size_t i = 0; i < n; ++i) {
@@ -63,8 +70,6 @@ void TweenManager::Tick(float deltaTime, float unscaledDeltaTime) {
         t->Goto(t->Position() + step);
         if (t->IsComplete()) t->Kill(false);   // finished tweens end themselves
     }
-    s.ticking = false;
-    Sweep();
 }
 
 bool TweenManager::HasActiveTweens() {
@@ -83,6 +88,7 @@ size_t TweenManager::ActiveCount() {
 int TweenManager::Kill(const Object* target, bool complete) {
     if (!target) return 0;
     State& s = S();
+    CallbackScope scope;
     int killed = 0;
     // By index: kill callbacks may start new tweens.
     for (size_t i = 0; i < s.tweens.size(); ++i) {
@@ -95,7 +101,6 @@ int TweenManager::Kill(const Object* target, bool complete) {
             killed += t->KillNested(target, complete);
         }
     }
-    Sweep();
     return killed;
 }
 

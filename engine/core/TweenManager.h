@@ -24,4 +24,14 @@ public:
 
     // The factories (Tweens, Sequence) hand each new tween over here.
     static void Add(const std::shared_ptr<TweenCore>& tween);
+
+    // Held while tween callbacks may run: dead tweens are freed only outside, so no callback
+    // is destroyed while it runs (a callback may kill its own tween, or every tween).
+    class CallbackScope {
+    public:
+        CallbackScope();
+        ~CallbackScope();
+        CallbackScope(const CallbackScope&) = delete;
+        CallbackScope& operator=(const CallbackScope&) = delete;
+    };
 };

@@ -126,6 +126,24 @@ INSTANTIATE_TEST_SUITE_P(Tweening, TweenTiming,
                                            TimingCase{"ZeroDuration", 0, 1, false, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Tweening, ThirtyAndSixtyFramesASecondPassTheSameValuesAtTheSameTimes) {
+    auto run = [](double frameTime, int frames) {
+        App::Shutdown();
+        SceneManager::CreateEmptyScene("Test");
+        Node* n = Node::Create("n");
+        Tween t = Tweens::LocalMoveX(n, 1, 0.4f).SetEase(Ease::OutBack);
+        for (int i = 0; i < frames; ++i) App::Frame(frameTime);
+        return std::pair{n->GetLocalPosition().x, t.IsActive()};
+    };
+    auto [at60, active60] = run(1.0 / 60, 12);
+    auto [at30, active30] = run(1.0 / 30, 6);
+    EXPECT_NEAR(at30, at60, 1e-5f);
+    EXPECT_TRUE(active30 && active60);
+    auto [end30, stillActive] = run(1.0 / 30, 12);
+    EXPECT_EQ(end30, 1.f);
+    EXPECT_FALSE(stillActive);
+}
+
 TEST_F(Tweening, GameTimeTweensStandStillWhileTheTimeScaleIsZero) {
     Time::timeScale = 0;
     Node* n = Node::Create("n");
@@ -552,6 +570,26 @@ TEST_F(Tweening, ACallbackMayKillEverythingMidTick) {
     App::RunFrames(6);
     EXPECT_FALSE(later.IsActive());
     App::RunFrames(2);
+    EXPECT_EQ(TweenManager::ActiveCount(), 0u);
+}
+
+TEST_F(Tweening, ACallbackMayKillItsOwnSequenceAndEverythingElseWhileItRuns) {
+    int calls = 0, kills = 0;
+    Sequence seq = Tweens::Sequence();
+    seq.AppendInterval(0.5f)
+        .AppendCallback([&, label = std::string(64, 'x')] {
+            seq.Kill();
+            TweenManager::KillAll();   // frees nothing while this very callback runs
+            calls += label.size() == 64 ? 1 : 100;   // its captures are still alive here
+        })
+        .AppendCallback([&] { ++calls; });
+    seq.OnKill([&] {
+        ++kills;
+        TweenManager::Kill(nullptr);
+    });
+    seq.Complete();   // from outside a tick, like game code would
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(kills, 1);
     EXPECT_EQ(TweenManager::ActiveCount(), 0u);
 }
 
