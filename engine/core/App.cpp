@@ -51,6 +51,7 @@ void App::Frame(double realDeltaSeconds) {
     Time::time += Time::deltaTime;
     Time::unscaledTime += unscaled;
     Time::realtimeSinceStartup += realDeltaSeconds;
+    Time::inFrame = true;
 
     for (EngineSystem* s : std::vector(Systems())) s->BeginFrame();
     ComponentLoop::RunStarts();
@@ -72,6 +73,7 @@ void App::Frame(double realDeltaSeconds) {
     ObjectDestroyQueue::Flush();
     SceneManager::ProcessPendingLoads();
     ++Time::frameCount;
+    Time::inFrame = false;
 }
 
 void App::RunFrames(int n) {

@@ -42,7 +42,8 @@ std::suspend_always Routine::promise_type::await_transform(WaitForSecondsRealtim
 
 std::suspend_always Routine::promise_type::await_transform(NextFrame) {
     wait = WaitKind::Frame;
-    frame = Time::frameCount;
+    // Awaited between frames (start-up, tests), the very next frame counts as the next one.
+    frame = static_cast<int64_t>(Time::frameCount) - (Time::inFrame ? 0 : 1);
     return {};
 }
 
@@ -131,7 +132,7 @@ void DestroyChain(Routine::Handle h) {
 bool Ready(Routine::promise_type& p) {
     switch (p.wait) {
         case Routine::WaitKind::None: return true;
-        case Routine::WaitKind::Frame: return Time::frameCount > p.frame;
+        case Routine::WaitKind::Frame: return static_cast<int64_t>(Time::frameCount) > p.frame;
         case Routine::WaitKind::GameTime: return Time::time + 1e-9 >= p.until;
         case Routine::WaitKind::RealTime: return Time::unscaledTime + 1e-9 >= p.until;
         case Routine::WaitKind::Condition: return !p.condition || p.condition();

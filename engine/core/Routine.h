@@ -32,7 +32,7 @@ public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
         double until = 0;
-        uint64_t frame = 0;
+        int64_t frame = 0;   // resume once Time::frameCount is past this
         std::function<bool()> condition;
         std::shared_ptr<AsyncOperation> operation;
         Handle child;                      // a nested routine this one waits for

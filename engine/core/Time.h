@@ -13,6 +13,7 @@ public:
     static inline float maximumDeltaTime = 1.f / 3.f;
     static inline uint64_t frameCount = 0;
     static inline double realtimeSinceStartup = 0;
+    static inline bool inFrame = false;         // the frame loop is running a frame now
     static void Reset() {
         time = unscaledTime = realtimeSinceStartup = 0;
         deltaTime = unscaledDeltaTime = 0;

@@ -182,7 +182,7 @@ TEST_F(Routines_, ARoutineStartedDuringATickRunsAtOnceAndThenOnItsOwn) {
     Runner* r = MakeRunner();
     r->StartRoutine(r->Spawner());
     App::RunFrames(12);
-    EXPECT_EQ(r->log, (Log{"spawning@2", "spawned start@2", "spawned it@2", "spawned end@8"}));
+    EXPECT_EQ(r->log, (Log{"spawning@1", "spawned start@1", "spawned it@1", "spawned end@7"}));
     EXPECT_EQ(Routines::Count(), 0u);
 }
 
@@ -307,7 +307,7 @@ TEST_F(Routines_, ARoutineThatStopsItselfEndsAtItsNextWait) {
     int destroyed = 0;
     r->StartRoutine(r->StopsItself(&destroyed));
     App::RunFrames(5);
-    EXPECT_EQ(r->log, (Log{"stopping@2", "goes on to its next wait@2"}));
+    EXPECT_EQ(r->log, (Log{"stopping@1", "goes on to its next wait@1"}));
     EXPECT_EQ(destroyed, 1);
     EXPECT_EQ(Routines::Count(), 0u);
 }
