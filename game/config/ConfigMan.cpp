@@ -21,10 +21,11 @@ std::string Upper(std::string text) {
     return text;
 }
 
-// Addresses and the secret are deployment settings: the table may carry a fallback address, never a secret.
+// Addresses and the secret are deployment settings. The shipped table leaves them empty; an address a
+// table does carry is kept, a secret never is.
 void FillFromSettings(ServerHttpConfig& config, const char* kind) {
-    if (std::string url = Settings::Get("server_url"); !url.empty()) config.url = url;
-    if (std::string port = Settings::Get("server_port"); !port.empty()) config.port = port;
+    if (config.url.empty()) config.url = Settings::Get("server_url");
+    if (config.port.empty()) config.port = Settings::Get("server_port");
     if (!config.secret.empty())
         Log::Warning(std::string("ConfigMan: ServerConfigs holds a secret for ") + kind +
                      "; it is ignored, set the server_secret setting instead");

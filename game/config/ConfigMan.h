@@ -123,7 +123,8 @@ bool ConfigMan::loadConfig(const std::string& config, T& out, std::string* error
     if (!text) {
         reason = "is missing";
     } else if (std::string parseError; !FromJsonText(*text, out, &parseError)) {
-        reason = "is not a valid table: " + parseError;
+        // The reader's message may quote the text it stopped at: not for the table of server secrets.
+        reason = config == SERVER_CONFIGS ? "is not a valid table" : "is not a valid table: " + parseError;
     } else {
         return true;
     }
