@@ -2,6 +2,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/platform/Settings.h"
+#include "game/player/ItemType.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,10 +12,6 @@ namespace {
 // Experiment groups with a level table of their own ("Config/LevelConfigs_" + upper-case name).
 // This game ships none; the mechanism stays for remote experiments.
 const std::vector<std::string> kLevelGroups = {};
-
-// ItemType skin kinds.
-constexpr int kEggSkin = 3;
-constexpr int kWallSkin = 4;
 
 std::string Upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -145,8 +142,8 @@ void ConfigMan::SetLevelConfig(LevelConfig levelConfig, LevelListType type, cons
 }
 
 std::vector<SkinConfig>& ConfigMan::GetSkinConfigs(int itemType) {
-    if (itemType == kWallSkin) return skin3Configs;
-    if (itemType == kEggSkin) return skin2Configs;
+    if (itemType == ItemType_WALL_SKIN) return skin3Configs;
+    if (itemType == ItemType_EGG_SKIN) return skin2Configs;
     return skinConfigs;
 }
 

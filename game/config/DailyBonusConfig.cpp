@@ -1,13 +1,15 @@
 #include "game/config/DailyBonusConfig.h"
 
+#include "game/player/ItemType.h"
+
 std::string DailyBonusConfig::GetImage() const {
-    if (type == 3) return "toilet_" + std::to_string(extra);  // ItemType_EGG_SKIN
-    if (type == 2) return "skin_" + std::to_string(extra);    // ItemType_SKIN
+    if (type == ItemType_EGG_SKIN) return "toilet_" + std::to_string(extra);
+    if (type == ItemType_SKIN) return "skin_" + std::to_string(extra);
     return image;
 }
 
 std::string DailyBonusConfig::GetAtlas() const {
-    if (type >= 2 && type <= 4) return "SkinsUI";
+    if (type >= ItemType_SKIN && type <= ItemType_WALL_SKIN) return "SkinsUI";
     if (type >= 30 && type <= 34) return "SquareUI";
     return "UI";
 }

@@ -2,11 +2,7 @@
 
 #include "engine/resources/Resources.h"
 #include "game/config/AppConstant.h"
-
-namespace {
-// ItemType members this file names.
-constexpr int kDiamond = 1, kSkin = 2, kEggSkin = 3, kHint = 17;
-}  // namespace
+#include "game/player/ItemType.h"
 
 std::shared_ptr<Sprite> ItemConfig::GetSprite() const {
     if (atlas.empty() || image.empty()) return nullptr;
@@ -15,13 +11,13 @@ std::shared_ptr<Sprite> ItemConfig::GetSprite() const {
 
 std::shared_ptr<Sprite> BoxConfig::GetSprite() const {
     switch (type) {
-        case kDiamond: return Resources::LoadSprite(AppConstant::GamePrefix + "UI", "carrot");
-        case kHint: return Resources::LoadSprite(AppConstant::GamePrefix + "UI", "hint");
-        case kSkin:
-        case kEggSkin:
+        case ItemType_DIAMOND: return Resources::LoadSprite(AppConstant::GamePrefix + "UI", "carrot");
+        case ItemType_HINT: return Resources::LoadSprite(AppConstant::GamePrefix + "UI", "hint");
+        case ItemType_SKIN:
+        case ItemType_EGG_SKIN:
             if (!skinConfig) return nullptr;
             return Resources::LoadSprite(AppConstant::GamePrefix + "SkinsUI",
-                                         (type == kSkin ? "skin_" : "toilet_") + std::to_string(skinConfig->id));
+                                         (type == ItemType_SKIN ? "skin_" : "toilet_") + std::to_string(skinConfig->id));
         default: return nullptr;
     }
 }
