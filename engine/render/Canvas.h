@@ -22,7 +22,7 @@ public:
     // Canvas units → window pixels (y down), and the canvas's size in canvas units.
     Affine2D CanvasToScreen() const;
     float ScaleFactor() const;
-    Vec2 Size() const { return referenceResolution; }
+    Vec2 Size() const;
     // Lays out the whole tree under this canvas.
     void ApplyLayout();
 

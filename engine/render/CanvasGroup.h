@@ -1,10 +1,11 @@
 #pragma once
 // Fades a UI subtree (alpha multiplies every graphic below) and turns its input off.
 #include "engine/core/Component.h"
+#include "engine/core/IFadeable.h"
 
 class TypeInfo;
 
-class CanvasGroup : public Component {
+class CanvasGroup : public Component, public IFadeable {
 public:
     static void Reflect(TypeInfo& t);
 
@@ -12,6 +13,6 @@ public:
     bool interactable = true;
     bool blocksRaycasts = true;
 
-    float GetAlpha() const { return alpha; }
-    void SetAlpha(float a) { alpha = a; }
+    float GetAlpha() const override { return alpha; }
+    void SetAlpha(float a) override { alpha = a; }
 };

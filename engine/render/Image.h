@@ -2,14 +2,13 @@
 // A sprite in a UI rectangle: stretched (Simple), 9-sliced by the sprite's borders (Sliced), or
 // cut to fillAmount (Filled). Without a sprite it draws a plain rectangle in `color`.
 #include "engine/render/Graphic.h"
+#include "engine/render/SliceGeometry.h"
 #include "engine/resources/Sprite.h"
 
 #include <memory>
 
 enum class ImageType { Simple, Sliced, Tiled, Filled };
 enum class FillMethod { Horizontal, Vertical };
-
-struct Vertex;
 
 class Image : public Graphic {
 public:
@@ -27,11 +26,7 @@ public:
     void SetNativeSize();
     void Render(RenderFrame& frame) override;
 
-    // The quads this image draws, in node space, with texture coordinates (0..1, v down);
-    // returns how many (9 for a sliced image, 1 otherwise, 0 for an empty fill).
-    struct Quad {
-        Vec2 min, max;       // node space
-        Vec2 uvMin, uvMax;
-    };
-    int BuildQuads(Quad out[9]) const;
+    // The quads this image draws, in node space, with sprite coordinates (0..1, y up);
+    // returns how many (up to 9 for a sliced image, 1 otherwise, 0 for an empty fill).
+    int BuildQuads(UVQuad out[9]) const;
 };

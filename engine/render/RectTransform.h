@@ -34,6 +34,8 @@ public:
     Vec2 Size() const { return rect().size(); }
     // The parent's RectTransform, or null at a canvas root.
     RectTransform* ParentRect() const;
+    // The parent's rectangle in its own space (the canvas for a canvas's children).
+    UIRect ParentArea() const;
 
     void SetSizeDelta(Vec2 size);
     void SetAnchoredPosition(Vec2 position);

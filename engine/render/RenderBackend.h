@@ -60,7 +60,9 @@ public:
     virtual void BeginFrame(Color clear, const RectI& viewport, Color background) = 0;
     virtual void Draw(const DrawCommand& command) = 0;
     virtual void EndFrame() = 0;   // flushes batches and presents
-    // The pixels of the last presented frame as RGBA8 rows (width*4 bytes each).
+    // The next frame keeps a copy of its pixels for ReadPixels (taken before it is presented).
+    virtual void CaptureNextFrame() {}
+    // The pixels of the last captured frame as RGBA8 rows (width*4 bytes each).
     virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
     // Draw calls sent to the graphics API in the last frame (after batching).
     virtual int LastBatchCount() const = 0;

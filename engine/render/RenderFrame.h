@@ -29,7 +29,7 @@ public:
 
     // The texture of a sprite at the frame's raster scale (0 while missing).
     TextureId SpriteTexture(const Sprite& sprite);
-    // Adds a quad in node space (corners min/max) with texture coordinates and a colour.
+    // Adds a quad in node space (corners min/max) with sprite coordinates (0..1, y up) and a colour.
     void AddQuad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color color);
     // Sends the scratch geometry with `texture` (once per clip rectangle) and clears it.
     void Submit(TextureId texture, const Object* source);

@@ -2,6 +2,7 @@
 // Base of the world renderers (sprites and lines): one draw-order rule for all of them —
 // sortingOrder first, then hierarchy order — and how they meet sprite masks.
 #include "engine/core/Component.h"
+#include "engine/core/IFadeable.h"
 #include "engine/core/Math.h"
 
 class RenderFrame;
@@ -9,7 +10,7 @@ class TypeInfo;
 
 enum class SpriteMaskInteraction { None, VisibleInsideMask, VisibleOutsideMask };
 
-class Renderer : public Component {
+class Renderer : public Component, public IFadeable {
 public:
     static void Reflect(TypeInfo& t);
 
@@ -17,8 +18,8 @@ public:
     SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;
 
     // Fading (tweens): the renderer's overall alpha.
-    virtual float GetAlpha() const = 0;
-    virtual void SetAlpha(float alpha) = 0;
+    float GetAlpha() const override = 0;
+    void SetAlpha(float alpha) override = 0;
 
     // Appends this renderer's geometry to the frame (the render system calls it in draw order).
     virtual void Render(RenderFrame& frame) = 0;

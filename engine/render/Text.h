@@ -37,6 +37,9 @@ public:
     // Size of the laid-out text in canvas units.
     Vec2 PreferredSize();
     int LineCount();
+    // Where a caret before character `index` of the first line stands, in node space: the foot of
+    // the caret and its height (input fields draw it there).
+    bool CaretPosition(int index, Vec2& bottom, float& height);
 
     void Render(RenderFrame& frame) override;
 

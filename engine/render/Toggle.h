@@ -21,6 +21,5 @@ protected:
     void Start() override;
 
 private:
-    friend void RegisterRenderTypes();
     bool isOn_ = true;
 };

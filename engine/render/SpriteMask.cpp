@@ -1,0 +1,30 @@
+#include "engine/render/SpriteMask.h"
+
+#include "engine/resources/FieldCodecs.h"
+#include "engine/resources/Reflection.h"
+
+#include <algorithm>
+
+void SpriteMask::Reflect(TypeInfo& t) {
+    t.Field("sprite", &SpriteMask::sprite)
+        .Field("size", &SpriteMask::size)
+        .Field("isCustomRangeActive", &SpriteMask::isCustomRangeActive)
+        .Field("frontSortingOrder", &SpriteMask::frontSortingOrder)
+        .Field("backSortingOrder", &SpriteMask::backSortingOrder);
+}
+
+bool SpriteMask::GetBounds(Vec2& min, Vec2& max) const {
+    Vec2 s = sprite ? sprite->WorldSize() : size;
+    Vec2 pivot = sprite ? sprite->pivot : Vec2{0.5f, 0.5f};
+    if (s.x <= 0 || s.y <= 0) return false;
+    Vec2 a{-pivot.x * s.x, -pivot.y * s.y}, b = a + s;
+    const Affine2D& m = node()->LocalToWorld();
+    Vec2 corners[4] = {m.Apply(Vec3{a.x, a.y}).xy(), m.Apply(Vec3{b.x, a.y}).xy(), m.Apply(Vec3{b.x, b.y}).xy(),
+                       m.Apply(Vec3{a.x, b.y}).xy()};
+    min = max = corners[0];
+    for (Vec2 c : corners) {
+        min = {std::min(min.x, c.x), std::min(min.y, c.y)};
+        max = {std::max(max.x, c.x), std::max(max.y, c.y)};
+    }
+    return true;
+}

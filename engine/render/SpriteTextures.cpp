@@ -1,0 +1,121 @@
+#include "engine/render/SpriteTextures.h"
+
+#include "engine/platform/Log.h"
+#include "engine/resources/Sprite.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <set>
+
+struct SpriteTexture {
+    RenderBackend* backend = nullptr;
+    unsigned generation = 0;
+    TextureId id = 0;
+    float scale = 0;
+    bool failed = false;
+    ~SpriteTexture() {
+        if (id && generation == SpriteTextures::generation_ && backend == SpriteTextures::backend_ && backend)
+            backend->DestroyTexture(id);
+    }
+};
+
+namespace {
+std::set<std::string>& LoggedMissing() {
+    static std::set<std::string> logged;
+    return logged;
+}
+
+void LogOnce(const Sprite& sprite, const std::string& why) {
+    if (LoggedMissing().insert(sprite.file + sprite.Key()).second)
+        Log::Warning("sprite not drawn: " + sprite.Key() + " (" + why + ")");
+}
+
+bool EndsWith(const std::string& s, const char* suffix) {
+    size_t n = std::strlen(suffix);
+    if (s.size() < n) return false;
+    return std::equal(s.end() - n, s.end(), suffix, [](char a, char b) { return std::tolower(a) == b; });
+}
+
+SDL_Surface* LoadSurface(const Sprite& sprite, float scale, std::string& error) {
+    SDL_Surface* surface = nullptr;
+    if (EndsWith(sprite.file, ".svg")) {
+        SDL_RWops* rw = SDL_RWFromFile(sprite.file.c_str(), "rb");
+        if (!rw) {
+            error = SDL_GetError();
+            return nullptr;
+        }
+        int w = std::max(1, static_cast<int>(std::lround(sprite.pixelWidth * scale)));
+        int h = std::max(1, static_cast<int>(std::lround(sprite.pixelHeight * scale)));
+        surface = IMG_LoadSizedSVG_RW(rw, w, h);
+        SDL_RWclose(rw);
+    } else {
+        surface = IMG_Load(sprite.file.c_str());
+    }
+    if (!surface) error = IMG_GetError();
+    return surface;
+}
+}  // namespace
+
+bool SpriteTextures::SurfacePixels(SDL_Surface* surface, std::vector<uint8_t>& rgba, int& width, int& height) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!converted) return false;
+    width = converted->w;
+    height = converted->h;
+    rgba.resize(static_cast<size_t>(width) * height * 4);
+    SDL_LockSurface(converted);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(rgba.data() + static_cast<size_t>(y) * width * 4,
+                    static_cast<const uint8_t*>(converted->pixels) + static_cast<size_t>(y) * converted->pitch,
+                    static_cast<size_t>(width) * 4);
+    SDL_UnlockSurface(converted);
+    SDL_FreeSurface(converted);
+    return true;
+}
+
+void SpriteTextures::BackendChanged(RenderBackend* backend) {
+    backend_ = backend;
+    ++generation_;
+}
+
+TextureId SpriteTextures::Get(RenderBackend& backend, const Sprite& sprite, float rasterScale) {
+    auto* tex = static_cast<SpriteTexture*>(sprite.backendData.get());
+    bool svg = EndsWith(sprite.file, ".svg");
+    if (tex && tex->generation == generation_ && tex->backend == &backend) {
+        if (tex->failed) return 0;
+        // Rasterise again only when the density grew noticeably (a move to a denser screen).
+        if (!svg || rasterScale <= tex->scale * 1.05f) return tex->id;
+    }
+    auto fresh = std::make_shared<SpriteTexture>();
+    fresh->backend = &backend;
+    fresh->generation = generation_;
+    fresh->scale = rasterScale;
+    if (sprite.file.empty() || !std::filesystem::exists(sprite.file)) {
+        LogOnce(sprite, sprite.file.empty() ? "no file" : "missing file " + sprite.file);
+        fresh->failed = true;
+    } else if (!backend.WantsPixels()) {
+        // Headless: the size is all anyone reads.
+        int w = std::max(1, static_cast<int>(std::lround(sprite.pixelWidth * (svg ? rasterScale : 1.f))));
+        int h = std::max(1, static_cast<int>(std::lround(sprite.pixelHeight * (svg ? rasterScale : 1.f))));
+        fresh->id = backend.CreateTexture(w, h, nullptr, 0, linear_);
+    } else {
+        std::string error;
+        SDL_Surface* surface = LoadSurface(sprite, rasterScale, error);
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        if (surface && SurfacePixels(surface, rgba, w, h)) fresh->id = backend.CreateTexture(w, h, rgba.data(), w * 4, linear_);
+        if (surface) SDL_FreeSurface(surface);
+        if (!fresh->id) {
+            LogOnce(sprite, "cannot load " + sprite.file + ": " + error);
+            fresh->failed = true;
+        }
+    }
+    sprite.backendData = fresh;   // frees the older texture
+    return fresh->id;
+}

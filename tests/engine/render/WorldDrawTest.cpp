@@ -1,0 +1,173 @@
+#include "RenderFixture.h"
+
+#include "engine/platform/Log.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/SpriteMask.h"
+#include "engine/render/SpriteRenderer.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+SpriteRenderer* AddSprite(const std::string& name, Node* parent, int order, std::shared_ptr<Sprite> sprite) {
+    Node* n = Node::Create(name, parent);
+    auto* r = n->AddComponent<SpriteRenderer>();
+    r->sprite = std::move(sprite);
+    r->sortingOrder = order;
+    return r;
+}
+}  // namespace
+
+TEST_F(RenderTest, WorldDrawsBySortingOrderThenHierarchyOrder) {
+    auto sprite = TestSprite();
+    Node* board = Node::Create("Board");
+    auto* a = AddSprite("A", board, 5, sprite);
+    auto* b = AddSprite("B", board, -3, sprite);
+    auto* c = AddSprite("C", board, 5, sprite);
+    Node* group = Node::Create("Group", board);
+    auto* d = AddSprite("D", group, 0, sprite);
+    auto* e = AddSprite("E", nullptr, -3, sprite);   // a later root with the same order as B
+    App::RunFrames(1);
+    std::vector<const Object*> drawn;
+    for (auto& r : Null().Draws()) drawn.push_back(r.source);
+    EXPECT_EQ(drawn, (std::vector<const Object*>{b, e, d, a, c}));
+
+    // Moving C in front of A in the hierarchy swaps the equal-order pair.
+    c->node()->SetSiblingIndex(0);
+    group->SetActive(false);
+    App::RunFrames(1);
+    drawn.clear();
+    for (auto& r : Null().Draws()) drawn.push_back(r.source);
+    EXPECT_EQ(drawn, (std::vector<const Object*>{b, e, c, a}));
+}
+
+TEST_F(RenderTest, SpriteQuadCoversItsWorldSizeAroundThePivot) {
+    auto sprite = TestSprite(200, 100);
+    sprite->pivot = {0, 0};
+    auto* r = AddSprite("S", nullptr, 0, sprite);
+    r->node()->SetPosition({1, 1, 0});
+    r->color = Color(1, 0, 0, 0.5f);
+    App::RunFrames(1);
+    ASSERT_EQ(Null().Draws().size(), 1u);
+    const auto& d = Null().Draws()[0];
+    EXPECT_EQ(d.vertexCount, 4);
+    float minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (int i = 0; i < d.vertexCount; ++i) {
+        const Vertex& v = Null().Vertices()[static_cast<size_t>(d.firstVertex + i)];
+        minX = std::min(minX, v.x), maxX = std::max(maxX, v.x), minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+        EXPECT_EQ(v.a, 128);
+    }
+    // 100 px per unit, origin at the screen centre (360, 640), y down.
+    EXPECT_FLOAT_EQ(minX, 460);
+    EXPECT_FLOAT_EQ(maxX, 660);
+    EXPECT_FLOAT_EQ(minY, 440);
+    EXPECT_FLOAT_EQ(maxY, 540);
+}
+
+TEST_F(RenderTest, MissingSpriteDrawsNothingAndIsLoggedOnce) {
+    auto sprite = TestSprite();
+    sprite->file = "/nonexistent/ghost.svg";
+    sprite->name = "ghost";
+    int warnings = 0;
+    int id = Log::AddObserver([&](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Warning && line.find("ghost") != std::string::npos) ++warnings;
+    });
+    AddSprite("G1", nullptr, 0, sprite);
+    AddSprite("G2", nullptr, 0, sprite);
+    App::RunFrames(3);
+    Log::RemoveObserver(id);
+    EXPECT_TRUE(Null().Draws().empty());
+    EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(RenderTest, SpriteMaskClipsInsideAndOutsideExactly) {
+    auto sprite = TestSprite();
+    Node* item = Node::Create("Item");
+    item->SetPosition({-1, 2, 0});
+    auto* mask = Node::Create("Mask", item)->AddComponent<SpriteMask>();
+    mask->size = {2, 1};   // 200×100 pixels centred on (-1, 2): x 160..360, y 390..490
+    Node* level = Node::Create("Level", item);
+    auto* inside = AddSprite("Inside", level, 300, sprite);
+    inside->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+    auto* outside = AddSprite("Outside", level, 301, sprite);
+    outside->maskInteraction = SpriteMaskInteraction::VisibleOutsideMask;
+    auto* plain = AddSprite("Plain", level, 302, sprite);
+    App::RunFrames(1);
+
+    std::vector<RectI> insideClips, outsideClips;
+    bool plainClipped = true;
+    for (auto& d : Null().Draws()) {
+        if (d.source == inside) insideClips.push_back(d.clip);
+        if (d.source == outside) outsideClips.push_back(d.clip);
+        if (d.source == plain) plainClipped = d.clipped;
+    }
+    ASSERT_EQ(insideClips.size(), 1u);
+    EXPECT_EQ(insideClips[0], (RectI{160, 390, 200, 100}));
+    EXPECT_FALSE(plainClipped);
+    // Outside: the screen minus the mask, as bands that neither overlap it nor each other.
+    long area = 0;
+    for (const RectI& r : outsideClips) {
+        EXPECT_TRUE(r.Intersect(insideClips[0]).Empty());
+        area += static_cast<long>(r.w) * r.h;
+    }
+    EXPECT_EQ(area, 720L * 1280 - 200 * 100);
+
+    // A masked sprite with no mask anywhere is not drawn at all.
+    mask->node()->SetActive(false);
+    App::RunFrames(1);
+    for (auto& d : Null().Draws()) EXPECT_NE(d.source, inside);
+}
+
+TEST_F(RenderTest, MasksClipOnlyTheRenderersOfTheirOwnItem) {
+    auto sprite = TestSprite();
+    SpriteRenderer* miniatures[2];
+    for (int i = 0; i < 2; ++i) {
+        Node* item = Node::Create("Item" + std::to_string(i));
+        item->SetPosition({i * 3.f - 1.5f, 0, 0});
+        Node::Create("Mask", item)->AddComponent<SpriteMask>()->size = {1, 1};
+        miniatures[i] = AddSprite("Mini", Node::Create("Level", item), 300, sprite);
+        miniatures[i]->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+    }
+    App::RunFrames(1);
+    for (int i = 0; i < 2; ++i) {
+        std::vector<RectI> clips;
+        for (auto& d : Null().Draws())
+            if (d.source == miniatures[i]) clips.push_back(d.clip);
+        ASSERT_EQ(clips.size(), 1u);
+        int left = static_cast<int>(360 + (i * 3 - 1.5f) * 100 - 50);
+        EXPECT_EQ(clips[0], (RectI{left, 590, 100, 100}));
+    }
+}
+
+TEST_F(RenderTest, FlippedSpriteMirrorsItsTextureAboutThePivot) {
+    auto sprite = TestSprite();
+    sprite->pivot = {0, 0.5f};
+    auto* r = AddSprite("S", nullptr, 0, sprite);
+    r->flipX = true;
+    App::RunFrames(1);
+    ASSERT_EQ(Null().Draws().size(), 1u);
+    const auto& v = Null().Vertices();
+    // The quad now lies left of the pivot, and its left edge shows the texture's right edge.
+    for (const Vertex& p : v) EXPECT_LE(p.x, 360.001f);
+    auto leftmost = std::min_element(v.begin(), v.end(), [](const Vertex& a, const Vertex& b) { return a.x < b.x; });
+    EXPECT_FLOAT_EQ(leftmost->u, 1);
+}
+
+TEST_F(RenderTest, RendererAlphaFadesThroughTheFadeInterface) {
+    auto* s = AddSprite("S", nullptr, 0, TestSprite());
+    auto* line = Node::Create("L")->AddComponent<LineRenderer>();
+    line->SetPositions({{0, 0, 0}, {1, 0, 0}});
+    for (IFadeable* f : {static_cast<IFadeable*>(s), static_cast<IFadeable*>(line)}) {
+        f->SetAlpha(0.25f);
+        EXPECT_FLOAT_EQ(f->GetAlpha(), 0.25f);
+    }
+    EXPECT_FLOAT_EQ(s->color.a, 0.25f);
+    App::RunFrames(1);
+    for (auto& d : Null().Draws()) {
+        if (d.source != line) continue;
+        uint8_t maxAlpha = 0;
+        for (int i = 0; i < d.vertexCount; ++i)
+            maxAlpha = std::max(maxAlpha, Null().Vertices()[static_cast<size_t>(d.firstVertex + i)].a);
+        EXPECT_EQ(maxAlpha, 64);
+    }
+}
