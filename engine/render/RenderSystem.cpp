@@ -254,7 +254,7 @@ void RenderSystem::Shutdown() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     Screen::Reset();
-    redrawAt_ = -1;
+    redrawAt_ = requestedAt_ = -1;
 }
 
 void RenderSystem::SetQuality(int quality) {
@@ -280,17 +280,20 @@ void RenderSystem::OnWindowResized() {
 
 void RenderSystem::RequestRedrawIn(double seconds) {
     double at = Now() + std::max(0.0, seconds);
-    if (redrawAt_ < 0 || at < redrawAt_) redrawAt_ = at;
+    if (requestedAt_ < 0 || at < requestedAt_) requestedAt_ = at;
 }
 
 double RenderSystem::SecondsUntilDue() const {
-    if (redrawAt_ < 0) return std::numeric_limits<double>::infinity();
-    return std::max(0.0, redrawAt_ - Now());
+    double at = redrawAt_ < 0 ? requestedAt_ : (requestedAt_ < 0 ? redrawAt_ : std::min(redrawAt_, requestedAt_));
+    if (at < 0) return std::numeric_limits<double>::infinity();
+    return std::max(0.0, at - Now());
 }
 
 void RenderSystem::EndFrame() {
-    redrawAt_ = -1;   // widgets ask again while they animate
     RenderFrameNow();
+    // What this frame's widgets asked for is due after it; older requests were served by it.
+    redrawAt_ = requestedAt_;
+    requestedAt_ = -1;
 }
 
 void RenderSystem::RenderFrameNow() {

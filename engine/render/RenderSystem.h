@@ -49,7 +49,8 @@ public:
 
     void EndFrame() override;
     double SecondsUntilDue() const override;
-    // Something asks for a new frame soon (a caret blinking, a drag settling).
+    // Something asks for another frame within `seconds` after this one (a caret blinking, a drag
+    // settling); widgets ask again every frame for as long as they animate.
     void RequestRedrawIn(double seconds);
 
 private:
@@ -59,5 +60,6 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<RenderBackend> backend_;
     std::unique_ptr<Impl> impl_;
-    double redrawAt_ = -1;
+    double redrawAt_ = -1;    // asked for by the last frame
+    double requestedAt_ = -1; // asked for during this frame
 };

@@ -122,7 +122,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!c || !IsActiveAndEnabled()) return;
     dragging_ = true;
     velocity_ = {};
-    dragStartPointer_ = PointerIn(c, e.position);
+    // From where the finger went down, so the content keeps up with it over the drag threshold.
+    dragStartPointer_ = PointerIn(c, e.pressPosition);
     c->ApplyLayout();
     dragStartContent_ = c->anchoredPosition;
     prevContent_ = dragStartContent_;
