@@ -3,6 +3,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Json.h"
+#include "engine/render/Text.h"
 #include "engine/resources/Reflection.h"
 #include "game/services/NativeCallBack.h"
 
@@ -66,4 +67,9 @@ void AdvertOverlay::Finish() {
 
 void AdvertOverlay::Refresh() {
     if (Node* close = ndClose.Get()) close->SetActive(CanClose());
+    if (Node* n = lblCountdown.Get())
+        if (auto* text = n->GetComponent<Text>()) text->text = CountdownDone() ? "" : std::to_string(SecondsLeft());
+    if (Node* n = lblClose.Get())
+        if (auto* text = n->GetComponent<Text>())
+            text->text = kind_ == Kind::RewardVideo && !CountdownDone() ? "Skip" : "Close";
 }
