@@ -394,6 +394,11 @@ void Resources::InstallSceneLoader() {
     auto build = [](const std::string& name, std::vector<std::unique_ptr<Node>>& roots, std::string& error) {
         std::string path = "Scenes/" + name;
         auto json = LoadJson(path, &error);
+        // A scene file may stand for another scene: {"sameAs": "GameScene"} (one scene, two names).
+        if (json && json->is_object() && json->contains("sameAs") && (*json)["sameAs"].is_string()) {
+            path = "Scenes/" + (*json)["sameAs"].get<std::string>();
+            json = LoadJson(path, &error);
+        }
         return json && NodeLoader::BuildScene(path, *json, roots, error);
     };
     SceneManager::SetLoader(

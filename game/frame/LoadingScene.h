@@ -1,0 +1,19 @@
+#pragma once
+// The first scene's controller: sets the language and render quality, selects this game,
+// starts the data layer and the platform services, then waits for its intro to call
+// OnEnterGameScene.
+#include "engine/core/Component.h"
+
+class TypeInfo;
+
+class LoadingScene : public Component {
+public:
+    static void Reflect(TypeInfo& t);
+    void OnEnterGameScene();
+    // The render quality level for a device with this much memory (0, 3 or 5).
+    static int QualityLevelForMemory(int memoryMB);
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+};
