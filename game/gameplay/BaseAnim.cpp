@@ -1,0 +1,46 @@
+#include "game/gameplay/BaseAnim.h"
+
+#include "engine/core/Time.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Reflection.h"
+#include "engine/resources/Resources.h"
+
+void BaseAnim::Reflect(TypeInfo& t) {
+    t.Field("image", &BaseAnim::image).Field("animInterval", &BaseAnim::animInterval);
+}
+
+void BaseAnim::Awake() {
+    if (!image) image = GetComponent<SpriteRenderer>();
+}
+
+void BaseAnim::AddAnims(const std::vector<int>& indexs, const std::string& prefix, int type) {
+    std::vector<std::shared_ptr<Sprite>> frames;
+    for (int n : indexs) frames.push_back(Resources::LoadSprite(kAtlas, prefix + std::to_string(n)));
+    baseAnimDict[type] = std::move(frames);
+}
+
+void BaseAnim::PlayAnim(int type, bool loop) {
+    animIndex = 0;
+    animing = true;
+    currentAnimList = baseAnimDict[type];
+    looping = loop;
+    lastAnimTime = 0;
+    if (auto it = baseTimeDict.find(type); it != baseTimeDict.end()) animInterval = it->second;
+    UpdateCurrentAnimFrame();
+}
+
+void BaseAnim::UpdateCurrentAnimFrame() {
+    lastAnimTime = elpasedTime;
+    if (currentAnimList.empty()) return;
+    if (SpriteRenderer* r = image.Get()) r->sprite = currentAnimList[static_cast<size_t>(animIndex)];
+    animIndex += 1;
+    if (animIndex >= static_cast<int>(currentAnimList.size())) {
+        animIndex = 0;
+        if (!looping) animing = false;   // the last frame stays shown
+    }
+}
+
+void BaseAnim::Update() {
+    elpasedTime += Time::deltaTime;
+    if (animing && elpasedTime - lastAnimTime >= animInterval) UpdateCurrentAnimFrame();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// A frame animation on a sprite renderer: lists of frames by kind, each kind with its interval.
+#include "engine/core/Component.h"
+#include "engine/resources/Sprite.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class SpriteRenderer;
+class TypeInfo;
+
+class BaseAnim : public Component {
+public:
+    Ref<SpriteRenderer> image;
+    std::map<int, std::vector<std::shared_ptr<Sprite>>> baseAnimDict;
+    std::map<int, float> baseTimeDict;
+    bool animing = false;
+    int animIndex = 0;
+    std::vector<std::shared_ptr<Sprite>> currentAnimList;
+    float animInterval = 0.06f;
+    float lastAnimTime = 0;
+    float elpasedTime = 0;
+    bool looping = false;
+
+    static void Reflect(TypeInfo& t);
+
+    // Fills the frame lists; the derived animations choose their frames here.
+    virtual void Init() {}
+
+    // One frame per entry n of `indexs`: the "SquareUI" sprite prefix + n.
+    void AddAnims(const std::vector<int>& indexs, const std::string& prefix, int type);
+    void AddTime(int type, float time) { baseTimeDict[type] = time; }
+    void PlayAnim(int type, bool loop);
+    void StopAnim() { animing = false; }
+    void UpdateCurrentAnimFrame();
+
+    static constexpr const char* kAtlas = "Mirelo/SquareUI";
+
+protected:
+    void Awake() override;
+    void Start() override { Init(); }
+    void Update() override;
+};

@@ -1,0 +1,26 @@
+#include "game/gameplay/House.h"
+
+#include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Reflection.h"
+#include "engine/resources/Resources.h"
+#include "game/frame/TTEventDispatcher.h"
+#include "game/gameplay/BaseAnim.h"
+#include "game/gameplay/GameplayHooks.h"
+
+void House::Reflect(TypeInfo& t) { t.Field("renderer", &House::renderer); }
+
+void House::Start() {
+    TTEventDispatcher::Instance()->AddEventListener("UpdateSkin", this, &House::OnUpdateSkin);
+    OnUpdateSkin(TTEvent("UpdateSkin"));
+}
+
+void House::OnDestroy() {
+    if (TTEventDispatcher::HasInstance())
+        TTEventDispatcher::Instance()->RemoveEventListener("UpdateSkin", this, &House::OnUpdateSkin);
+}
+
+void House::OnUpdateSkin(const TTEvent&) {
+    if (SpriteRenderer* r = renderer.Get())
+        r->sprite = Resources::LoadSprite(BaseAnim::kAtlas,
+                                          "toilet_man_" + std::to_string(GameplayHooks::BathroomSkinId()));
+}

@@ -1,0 +1,439 @@
+#include "game/gameplay/MireloGameScene.h"
+
+#include "engine/input/EventSystem.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/resources/Reflection.h"
+#include "engine/resources/Prefab.h"
+#include "engine/resources/Resources.h"
+#include "game/config/ConfigMan.h"
+#include "game/config/Constant.h"
+#include "game/gameplay/Bathtub.h"
+#include "game/gameplay/GameplayHooks.h"
+#include "game/gameplay/LevelAudio.h"
+#include "game/gameplay/LevelComponent.h"
+#include "game/gameplay/Line.h"
+#include "game/gameplay/LineAnimator.h"
+#include "game/gameplay/Pipe.h"
+
+#include <algorithm>
+
+void MireloGameScene::Reflect(TypeInfo& t) {
+    t.Field("mCamera", &MireloGameScene::mCamera)
+        .Field("ndGameView", &MireloGameScene::ndGameView)
+        .Field("ndLineView", &MireloGameScene::ndLineView)
+        .Field("ndHintView", &MireloGameScene::ndHintView)
+        .Field("lineContainerPrefab", &MireloGameScene::lineContainerPrefab)
+        .Field("linePointsMinDistance", &MireloGameScene::linePointsMinDistance)
+        .Field("lineWidth", &MireloGameScene::lineWidth)
+        .Field("waterLinePrefab", &MireloGameScene::waterLinePrefab)
+        .Field("ndFail", &MireloGameScene::ndFail)
+        .Field("ndHint", &MireloGameScene::ndHint)
+        .Field("ndStepBack", &MireloGameScene::ndStepBack)
+        .Field("ndSkip", &MireloGameScene::ndSkip)
+        .Field("ndSuccesss", &MireloGameScene::ndSuccesss)
+        .Field("handGuide", &MireloGameScene::handGuide);
+}
+
+// ---- lifecycle
+
+void MireloGameScene::Awake() { Instance = this; }
+
+void MireloGameScene::Start() {
+    config = configToLoad ? *configToLoad : LevelFromTable(levelToLoad);
+    Init();
+}
+
+LevelConfig MireloGameScene::LevelFromTable(int id) {
+    ConfigMan* tables = ConfigMan::Instance();
+    if (tables->levelConfigs.empty()) tables->Reload();   // a scene opened straight from the command line
+    LevelConfig* found = tables->GetLevelConfig(id, LevelListType_Normal, "a");
+    // Beyond the last level the last one plays again.
+    if (!found) found = tables->GetLevelConfig(tables->GetMaxLevel(LevelListType_Normal), LevelListType_Normal, "a");
+    if (found) return *found;
+    LevelConfig bare;
+    bare.id = id;
+    return bare;
+}
+
+void MireloGameScene::Init() {
+    gameStep = GameStep_Draw;
+    SetActive(ndFail, false);
+    SetActive(ndSuccesss, false);
+    SetActive(ndHintView, false);
+    SetActive(ndStepBack, false);
+    InitLevelConfig();
+}
+
+void MireloGameScene::OnDestroy() {
+    LevelAudio::StopEffect("fight", true);
+    LevelAudio::StopEffect("pour_water", true);
+    if (Instance == this) Instance = nullptr;
+}
+
+void MireloGameScene::Update() {
+    switch (gameStep) {
+        case GameStep_Draw:
+            StartTouch();
+            break;
+        case GameStep_CheckWin:
+            if (pourWaterAnimCount == 0) {
+                if (IsAllFinishPortPoured())
+                    OnWin();
+                else
+                    OnFail();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void MireloGameScene::SetActive(const Ref<Node>& node, bool active) {
+    if (Node* n = node.Get()) n->SetActive(active);
+}
+
+// ---- level
+
+std::string MireloGameScene::LevelTemplatePath(int id) {
+    return std::string("Mirelo/Prefabs/Levels/Level ") + (id <= 9 ? "0" : "") + std::to_string(id);
+}
+
+bool MireloGameScene::InitLevelConfig() {
+    std::string path = templateToLoad ? templateToLoad->Path() : LevelTemplatePath(config.id);
+    std::string error;
+    std::shared_ptr<Prefab> prefab = templateToLoad ? templateToLoad : Resources::LoadPrefab(path, &error);
+    if (!prefab) {
+        Log::Error("no level template:" + path + (error.empty() ? "" : " (" + error + ")"));
+        return false;
+    }
+    Node* level = Resources::Instantiate(prefab, ndGameView.Get());
+    if (!level) return false;
+    level->SetLocalScale(Vec3::One());
+    level->SetLocalPosition({0, 0, 0});
+    level->SetLocalRotation(0);
+    auto* levelComponent = level->GetComponent<LevelComponent>();
+    if (!levelComponent) {
+        Log::Error("level template without a LevelComponent:" + path);
+        return false;
+    }
+    levelComponent->Init();
+    pipePorts = levelComponent->GetPipePorts();
+    startPorts = levelComponent->GetStartPorts();
+    finishPorts = levelComponent->GetFinishPorts();
+    finishs = levelComponent->GetFinishs();
+    return true;
+}
+
+// ---- drawing
+
+void MireloGameScene::StartTouch() {
+    if (Input::touchCount() == 0) return;
+    Touch touch = Input::GetTouch(0);
+    switch (touch.phase) {
+        case TouchPhase::Began:
+            hasTouch = OnTouchBegan(touch.position, touch.fingerId);
+            break;
+        case TouchPhase::Moved:
+            if (hasTouch) OnTouchMoved(touch.position, touch.fingerId);
+            break;
+        case TouchPhase::Ended:
+        case TouchPhase::Canceled:
+            if (hasTouch) {
+                OnTouchEnd(touch.position, touch.fingerId);
+                hasTouch = false;
+            }
+            break;
+        case TouchPhase::Stationary:
+            break;
+    }
+}
+
+bool MireloGameScene::OnTouchBegan(Vec2 touchPosition, int) {
+    if (EventSystem::IsPointerOverUIAt(touchPosition)) return false;
+    if (gameStep != GameStep_Draw) return false;
+    Vec3 world = ConvertToWorldPoint(touchPosition);
+    for (Collider2D* hit : Physics2D::OverlapPointAll(world.xy())) {
+        Node* hitNode = hit->node();
+        if (hitNode->tag != "Player") continue;
+        currentStartPort = GetPipePort(hitNode);
+        if (currentStartPort && !currentStartPort->used) {
+            currentStartPort->used = true;
+            StartDraw(hitNode);
+            if (currentLine) return true;
+            currentStartPort->used = false;   // the line template is broken: leave the port free
+            return false;
+        }
+    }
+    return false;
+}
+
+void MireloGameScene::OnTouchMoved(Vec2 touchPosition, int) {
+    if (gameStep == GameStep_Draw) Draw(touchPosition);
+}
+
+void MireloGameScene::StartDraw(Node* selectTransform) {
+    currentTransform = selectTransform;
+    Node* lineNode = lineContainerPrefab ? Resources::Instantiate(lineContainerPrefab, ndLineView.Get()) : nullptr;
+    currentLine = lineNode ? lineNode->GetComponent<Line>() : nullptr;
+    Line* line = currentLine.Get();
+    if (!line) {
+        Log::Error("the line template has no Line");
+        if (lineNode) Destroy(lineNode);
+        return;
+    }
+    line->SetLineColor(Color::White());
+    line->SetPointsMinDistance(linePointsMinDistance);
+    line->SetLineWidth(lineWidth);
+    line->SetLineOrderId(startLineSortingOrder++);
+    line->AddPoint(selectTransform->GetPosition().xy(), true);
+    SetActive(handGuide, false);
+    SetActive(ndHintView, false);
+    SetActive(ndHint, false);
+    SetActive(ndStepBack, true);
+}
+
+void MireloGameScene::Draw(Vec2 touchPosition) {
+    Line* line = currentLine.Get();
+    if (!line) return;   // the line was finished; the finger is still down
+    Vec2 p = ConvertToWorldPoint(touchPosition).xy();
+    Vec2 last;
+    bool hadPoint;
+    if (line->HasPoint()) {
+        last = line->GetLastPoint();
+        hadPoint = true;
+    } else {
+        last = {p.x + 0.01f, p.y};
+        hadPoint = false;
+    }
+    if (IsHitted(last, p)) return;   // the line waits at its last point
+    if (!line->AddPoint(p, false) || !hadPoint) return;
+    if (auto port = GetClosestPort(p.x, p.y, 0)) EndDraw(port);
+}
+
+bool MireloGameScene::IsHitted(Vec2 lastPoint, Vec2 currentPos) const {
+    Vec2 d = currentPos - lastPoint;
+    RaycastHit2D hit = Physics2D::CircleCast(lastPoint, kObstacleMargin, d.Normalized(), d.Length() + 0.01f,
+                                             1u << Layers::Forbidden);
+    return static_cast<bool>(hit);
+}
+
+std::shared_ptr<PipePort> MireloGameScene::GetPipePort(const Node* p) const {
+    for (const auto& port : pipePorts)
+        if (port->port == p) return port;
+    return nullptr;
+}
+
+std::shared_ptr<PipePort> MireloGameScene::GetClosestPort(float x, float y, float z) const {
+    Vec3 at{x, y, z};
+    for (const auto& port : pipePorts) {
+        if (port == currentStartPort || port->used) continue;
+        Node* n = port->port.Get();
+        if (n && Vec3::Distance(n->GetPosition(), at) < kPortReach) return port;
+    }
+    return nullptr;
+}
+
+void MireloGameScene::EndDraw(const std::shared_ptr<PipePort>& port) {
+    Line* line = currentLine.Get();
+    if (!line) return;
+    if (Node* n = port->port.Get()) line->AddPoint(n->GetPosition().xy(), false);
+    port->used = true;
+    pipePairs.push_back(Pair{currentStartPort, port, currentLine});
+    CheckWin();
+    currentLine = nullptr;
+}
+
+void MireloGameScene::OnTouchEnd(Vec2, int) {
+    if (gameStep != GameStep_Draw || !currentLine) return;
+    if (currentStartPort) currentStartPort->used = false;
+    Destroy(currentLine->node());
+    currentStartPort = nullptr;
+    currentLine = nullptr;
+}
+
+Vec3 MireloGameScene::ConvertToWorldPoint(Vec2 touchPosition) const {
+    Camera* camera = Camera::main();
+    Vec3 world = camera ? camera->ScreenToWorldPoint({touchPosition.x, touchPosition.y, 0})
+                        : Vec3{touchPosition.x, touchPosition.y, 0};
+    world.z = 0;
+    return world;
+}
+
+// ---- win check and water
+
+void MireloGameScene::CheckWin() {
+    // The instant flood runs only while some port is still free.
+    if (!IsAllPortUsed() && !IsGameWin()) return;
+    ResetPorts();
+    LevelAudio::PlayEffect("pour_water", true);
+    SetActive(ndStepBack, false);
+    pourWaterAnimCount = 0;
+    cleanAnimCount = static_cast<int>(finishs.size());
+    auto taps = startPorts;
+    for (const auto& port : taps) DrawPourWater(port);
+    gameStep = GameStep_CheckWin;
+}
+
+bool MireloGameScene::IsAllPortUsed() const {
+    return std::all_of(pipePorts.begin(), pipePorts.end(), [](const auto& p) { return p->used; });
+}
+
+bool MireloGameScene::IsAllFinishPortPoured() const {
+    return std::all_of(finishPorts.begin(), finishPorts.end(), [](const auto& p) { return p->poured; });
+}
+
+void MireloGameScene::ResetPorts() {
+    for (auto& port : pipePorts) port->poured = false;
+    for (auto& pair : pipePairs) pair.used = false;
+}
+
+bool MireloGameScene::IsGameWin() {
+    ResetPorts();
+    auto taps = startPorts;
+    for (const auto& port : taps) PourWater(port);
+    return IsAllFinishPortPoured();
+}
+
+void MireloGameScene::PourWater(const std::shared_ptr<PipePort>& port) {
+    if (port->poured) return;
+    port->poured = true;
+    for (size_t i = 0; i < pipePairs.size(); ++i) {
+        if (pipePairs[i].used) continue;
+        if (pipePairs[i].p1 == port) {
+            pipePairs[i].used = true;
+            DoPourWater(pipePairs[i].p2);
+        } else if (pipePairs[i].p2 == port) {   // lines carry water both ways
+            pipePairs[i].used = true;
+            DoPourWater(pipePairs[i].p1);
+        }
+    }
+}
+
+void MireloGameScene::DoPourWater(const std::shared_ptr<PipePort>& targetPort) {
+    Node* pipeNode = targetPort->pipe.Get();
+    Pipe* pipe = pipeNode ? pipeNode->GetComponent<Pipe>() : nullptr;
+    if (!pipe) return;
+    auto ports = pipe->GetPorts();
+    if (ports.size() == 1) {
+        ports[0]->poured = true;   // a tap or a target has been reached
+        return;
+    }
+    for (const auto& port : ports) PourWater(port);
+}
+
+void MireloGameScene::DrawPourWater(const std::shared_ptr<PipePort>& port) {
+    if (port->poured) return;
+    port->poured = true;
+    for (size_t i = 0; i < pipePairs.size(); ++i) {
+        if (pipePairs[i].used) continue;
+        std::shared_ptr<PipePort> farEnd;
+        bool against = false;
+        if (pipePairs[i].p1 == port) {
+            farEnd = pipePairs[i].p2;
+        } else if (pipePairs[i].p2 == port) {
+            farEnd = pipePairs[i].p1;
+            against = true;
+        } else {
+            continue;
+        }
+        pipePairs[i].used = true;
+        Ref<Line> line = pipePairs[i].line;
+        ShowPourWaterAnim(port, farEnd, line, against);
+    }
+}
+
+void MireloGameScene::ShowPourWaterAnim(const std::shared_ptr<PipePort>&, const std::shared_ptr<PipePort>& p2,
+                                        const Ref<Line>& line, bool isReverse) {
+    Line* drawn = line.Get();
+    if (!drawn || !waterLinePrefab) return;
+    float duration = drawn->GetDistance() * kWaterSecondsPerUnit;
+    Node* water = Resources::Instantiate(waterLinePrefab, ndLineView.Get());
+    if (!water) return;
+    water->SetLocalScale(Vec3::One());
+    water->SetLocalPosition({0, 0, 0});
+    auto* animator = water->GetComponent<LineAnimator>();
+    auto* renderer = water->GetComponent<LineRenderer>();
+    if (!animator || !renderer) {
+        Log::Error("the water line template needs a LineRenderer and a LineAnimator");
+        Destroy(water);
+        return;
+    }
+    UpdateColorGradient(renderer, Constant::WaterColor);
+    UpdateLineWidth(renderer, kWaterWidth);
+    renderer->SetPositionCount(drawn->GetPointCount());
+    std::vector<Vec2> path = drawn->GetPoints();
+    if (isReverse) std::reverse(path.begin(), path.end());
+    pourWaterAnimCount += 1;
+    Ref<MireloGameScene> self(this);
+    animator->ShowAnim(path, duration, [self, p2] {
+        if (MireloGameScene* scene = self.Get()) scene->OnPourWaterAnimEnd(p2);
+    });
+}
+
+void MireloGameScene::OnPourWaterAnimEnd(const std::shared_ptr<PipePort>& p2) {
+    pourWaterAnimCount -= 1;
+    Node* pipeNode = p2->pipe.Get();
+    Pipe* pipe = pipeNode ? pipeNode->GetComponent<Pipe>() : nullptr;
+    if (!pipe) return;
+    auto ports = pipe->GetPorts();
+    if (ports.size() == 1) {
+        ports[0]->poured = true;
+        LevelAudio::PlayThrottled("clean", 0.3f);
+        if (auto* tub = pipeNode->GetComponent<Bathtub>()) {
+            Ref<MireloGameScene> self(this);
+            tub->PlayCleanAnim([self] {
+                if (MireloGameScene* scene = self.Get()) scene->OnCleanEnd();
+            });
+        }
+        return;
+    }
+    // The new water lines start in this same call, before the count can be seen as 0.
+    for (const auto& port : ports) DrawPourWater(port);
+}
+
+void MireloGameScene::OnCleanEnd() {
+    cleanAnimCount -= 1;
+    if (cleanAnimCount != 0) return;
+    LevelAudio::StopEffect("clean", true);
+    LevelAudio::PlayEffect("ding");
+    LevelAudio::VibrateLong();
+    SetActive(ndSuccesss, true);
+}
+
+void MireloGameScene::UpdateColorGradient(LineRenderer* lineRenderer, Color color) {
+    if (!lineRenderer) return;
+    Gradient g = lineRenderer->colorGradient;
+    for (auto& key : g.colorKeys) key.color = color;
+    lineRenderer->colorGradient = g;
+}
+
+void MireloGameScene::UpdateLineWidth(LineRenderer* lineRenderer, float width) {
+    if (!lineRenderer) return;
+    lineRenderer->startWidth = width;
+    lineRenderer->endWidth = width;
+}
+
+// ---- outcome
+
+void MireloGameScene::OnWin() {
+    if (gameStep != GameStep_CheckWin) return;
+    LevelAudio::StopEffect("pour_water", true);
+    gameStep = GameStep_Win;
+    Log::Info("level win:" + std::to_string(config.id));
+    if (GameplayHooks::onWin) GameplayHooks::onWin(*this);
+}
+
+void MireloGameScene::OnFail() {
+    if (gameStep != GameStep_CheckWin) return;
+    gameStep = GameStep_End;
+    SetActive(ndFail, true);
+    LevelAudio::PlayEffect("level_failed");
+    LevelAudio::VibrateLong();
+    Log::Info("level failed:" + std::to_string(config.id));
+    if (GameplayHooks::onFail) GameplayHooks::onFail(*this);
+}

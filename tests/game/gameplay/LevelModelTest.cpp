@@ -1,0 +1,79 @@
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/gameplay/LevelComponent.h"
+#include "tests/game/gameplay/GameplayFixture.h"
+
+namespace {
+std::vector<std::string> Names(const std::vector<std::shared_ptr<PipePort>>& ports) {
+    std::vector<std::string> names;
+    for (auto& p : ports) names.push_back(p->port ? p->port->name : "?");
+    return names;
+}
+}  // namespace
+
+TEST(LevelTemplatePath, NumbersBelowTenGetALeadingZero) {
+    const std::pair<int, const char*> cases[] = {
+        {1, "Mirelo/Prefabs/Levels/Level 01"}, {7, "Mirelo/Prefabs/Levels/Level 07"},
+        {9, "Mirelo/Prefabs/Levels/Level 09"}, {10, "Mirelo/Prefabs/Levels/Level 10"},
+        {12, "Mirelo/Prefabs/Levels/Level 12"}, {123, "Mirelo/Prefabs/Levels/Level 123"}};
+    for (auto& [id, path] : cases) EXPECT_EQ(MireloGameScene::LevelTemplatePath(id), path) << id;
+}
+
+TEST_F(GameplayTest, TheLevelListsHoldThePipesInReverseChildOrder) {
+    MireloGameScene* scene = Play("WalkOrder");
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(Names(scene->pipePorts), (std::vector<std::string>{"f0", "p0", "p1", "s0"}));
+    EXPECT_EQ(Names(scene->startPorts), (std::vector<std::string>{"s0"}));
+    EXPECT_EQ(Names(scene->finishPorts), (std::vector<std::string>{"f0"}));
+    ASSERT_EQ(scene->finishs.size(), 1u);
+    EXPECT_EQ(scene->finishs[0]->name, "F");
+    // The records are shared: a port marked through one list is marked in the others.
+    scene->startPorts[0]->used = true;
+    EXPECT_TRUE(scene->pipePorts[3]->used);
+    EXPECT_EQ(scene->pipePorts[0]->pipe->name, "F");
+}
+
+TEST_F(GameplayTest, EveryPortCatchesAFingerWithinPointThree) {
+    MireloGameScene* scene = Play("WalkOrder");
+    ASSERT_NE(scene, nullptr);
+    for (auto& port : scene->pipePorts) {
+        auto* circle = port->port->GetComponent<CircleCollider2D>();
+        ASSERT_NE(circle, nullptr) << port->port->name;
+        EXPECT_FLOAT_EQ(circle->radius, 0.3f);
+        EXPECT_EQ(port->port->GetComponents<CircleCollider2D>().size(), 1u) << "one collider per port";
+    }
+}
+
+TEST_F(GameplayTest, EdgeAidsGoInPlayAndStayInATryOut) {
+    MireloGameScene* scene = Play("WalkOrder");
+    ASSERT_NE(scene, nullptr);
+    App::RunFrames(1);
+    EXPECT_EQ(scene->ndGameView->GetChild(0)->Find("E"), nullptr);
+
+    GameplayHooks::isTryLevel = [] { return true; };
+    scene = Play("WalkOrder");
+    ASSERT_NE(scene, nullptr);
+    App::RunFrames(1);
+    EXPECT_NE(scene->ndGameView->GetChild(0)->Find("E"), nullptr);
+}
+
+TEST_F(GameplayTest, AThumbnailRaisesSpritesAndDropsBodiesAndEdges) {
+    MireloGameScene* scene = Play("Pairs");
+    ASSERT_NE(scene, nullptr);
+    Node* level = scene->ndGameView->GetChild(0);
+    Node* tap = level->Find("Tap A");
+    int before = tap->GetComponent<SpriteRenderer>()->sortingOrder;
+    Node::Create("Edge", level)->tag = "Edge";
+    tap->AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Static;
+    LevelComponent::LoopSprite(level, 5);
+    App::RunFrames(1);
+    EXPECT_EQ(tap->GetComponent<SpriteRenderer>()->sortingOrder, before + 305);
+    EXPECT_EQ(tap->GetComponent<SpriteRenderer>()->maskInteraction, SpriteMaskInteraction::VisibleInsideMask);
+    EXPECT_FLOAT_EQ(tap->GetLocalPosition().z, -1);
+    EXPECT_FLOAT_EQ(tap->GetLocalPosition().x, -1.5f);
+    EXPECT_EQ(tap->GetComponent<Rigidbody2D>(), nullptr);
+    EXPECT_EQ(level->Find("Edge"), nullptr);
+    // Nested sprites (the port rings) are raised too.
+    EXPECT_GE(level->Find("Tap A/Ports/Port")->GetComponent<SpriteRenderer>()->sortingOrder, 305);
+}
