@@ -1,0 +1,11 @@
+# The render and input modules' visual tests: a real SDL2 window under Xvfb (ctest -L visual).
+# The cases skip themselves in the ordinary headless runs (no MIRELO_VISUAL).
+foreach(pair "test_render;*RenderVisual.*" "test_input;*InputVisual.*")
+  list(GET pair 0 target)
+  list(GET pair 1 filter)
+  if(TARGET ${target})
+    add_test(NAME ${target}_visual COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/run_visual.sh $<TARGET_FILE:${target}> ${filter})
+    set_tests_properties(${target}_visual PROPERTIES LABELS visual SKIP_RETURN_CODE 77 TIMEOUT 120
+                         ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy;MIRELO_VISUAL=1")
+  endif()
+endforeach()

@@ -1,0 +1,130 @@
+// A real window under Xvfb (run by ctest -L visual): the scene is drawn by the SDL2 backend with
+// each renderer, saved as a PNG, and read back pixel by pixel.
+#include "engine/core/App.h"
+#include "engine/core/Node.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Image.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/RectTransform.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Text.h"
+#include "engine/resources/Resources.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb PixelAt(SDL_Surface* s, int x, int y) {
+    Uint32 p = 0;
+    const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+    std::memcpy(&p, row, s->format->BytesPerPixel);
+    Uint8 r, g, b;
+    SDL_GetRGB(p, s->format, &r, &g, &b);
+    return {r, g, b};
+}
+
+::testing::AssertionResult Near(Rgb got, Rgb want, int tolerance = 12) {
+    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance && std::abs(got.b - want.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << got.r << "," << got.g << "," << got.b << ") want (" << want.r << ","
+                                         << want.g << "," << want.b << ")";
+}
+
+class RenderVisual : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (!std::getenv("MIRELO_VISUAL")) GTEST_SKIP() << "visual: run with ctest -L visual";
+        RegisterRenderTypes();
+        Resources::SetRoot(std::string(MIRELO_RESOURCE_DIR) + "/../tests/data/render");
+        SceneManager::CreateEmptyScene("Visual");
+        RenderOptions o;
+        o.width = 360;
+        o.height = 640;
+        o.software = GetParam();
+        o.vsync = false;
+        o.title = "Mirelo visual test";
+        ASSERT_TRUE(RenderSystem::Get().Init(o));
+        App::AddSystem(&RenderSystem::Get());
+    }
+    void TearDown() override {
+        App::Shutdown();
+        App::RemoveSystem(&RenderSystem::Get());
+        RenderSystem::Get().Shutdown();
+    }
+};
+}  // namespace
+
+TEST_P(RenderVisual, ScreenshotShowsSpritesLinesAndUIWhereTheSceneSaysSo) {
+    auto* cam = Node::Create("Camera")->AddComponent<Camera>();
+    cam->backgroundColor = Color::Rgb255(0xEA, 0xF6, 0xFB);
+    // 640 pixels high for 12.8 units: 50 pixels per unit, origin at (180, 320).
+    auto* sprite = Node::Create("Red")->AddComponent<SpriteRenderer>();
+    sprite->sprite = Resources::LoadSprite("Test#square");
+    ASSERT_NE(sprite->sprite, nullptr);
+    sprite->node()->SetPosition({-2, 3, 0});
+    sprite->node()->SetLocalRotation(30);
+    auto* line = Node::Create("Water")->AddComponent<LineRenderer>();
+    line->SetPositions({{0, -2, 0}, {2, -2, 0}, {2, -4, 0}});
+    line->startWidth = line->endWidth = 0.5f;
+    line->colorGradient.SetKeys({{Color::Rgb255(0, 149, 241), 0}, {Color::Rgb255(0, 149, 241), 1}}, {{1, 0}, {1, 1}});
+
+    Node* canvasNode = Node::Create("Canvas");
+    canvasNode->AddComponent<RectTransform>();
+    canvasNode->AddComponent<Canvas>();
+    Node* button = Node::Create("Button", canvasNode);
+    auto* rt = button->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = {1, 1};
+    rt->sizeDelta = {200, 100};   // canvas units: 100×50 window pixels at the top right
+    auto* image = button->AddComponent<Image>();
+    image->color = Color::Rgb255(0x4C, 0xD9, 0x64);
+    Node* label = Node::Create("Label", button);
+    auto* lrt = label->AddComponent<RectTransform>();
+    lrt->StretchToParent();
+    auto* text = label->AddComponent<Text>();
+    text->text = "关卡 Go";
+    text->fontSize = 60;
+    text->alignment = TextAnchor::MiddleCenter;
+    text->color = Color::Rgb255(0x2B, 0x2D, 0x42);
+
+    App::RunFrames(3);
+    std::string path = std::string(MIRELO_BINARY_DIR) + (GetParam() ? "/render_visual_software.png" : "/render_visual_gl.png");
+    ASSERT_TRUE(RenderSystem::Get().SaveScreenshot(path));
+    SDL_Surface* shot = IMG_Load(path.c_str());
+    ASSERT_NE(shot, nullptr) << IMG_GetError();
+    EXPECT_EQ(shot->w, 360);
+    EXPECT_EQ(shot->h, 640);
+    SDL_LockSurface(shot);
+    EXPECT_TRUE(Near(PixelAt(shot, 10, 600), {0xEA, 0xF6, 0xFB}));   // background
+    EXPECT_TRUE(Near(PixelAt(shot, 80, 170), {255, 0, 0}));          // the sprite's centre
+    EXPECT_TRUE(Near(PixelAt(shot, 80, 200), {0xEA, 0xF6, 0xFB}));   // just below its rotated square
+    EXPECT_TRUE(Near(PixelAt(shot, 230, 420), {0, 149, 241}));        // along the first segment
+    EXPECT_TRUE(Near(PixelAt(shot, 280, 470), {0, 149, 241}));        // along the second
+    EXPECT_TRUE(Near(PixelAt(shot, 280, 420), {0, 149, 241}));        // the round corner
+    EXPECT_TRUE(Near(PixelAt(shot, 262, 5), {0x4C, 0xD9, 0x64}));     // the button's corner
+    // The label drew dark glyphs somewhere on the button.
+    int dark = 0;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 260; x < 360; ++x) {
+            Rgb p = PixelAt(shot, x, y);
+            if (p.r < 100 && p.g < 100) ++dark;
+        }
+    EXPECT_GT(dark, 20);
+    SDL_UnlockSurface(shot);
+    SDL_FreeSurface(shot);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, RenderVisual, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? std::string("Software") : std::string("OpenGL"); });
