@@ -5,7 +5,7 @@
 #include "engine/resources/Resources.h"
 #include "game/frame/TTEventDispatcher.h"
 #include "game/gameplay/BaseAnim.h"
-#include "game/gameplay/GameplayHooks.h"
+#include "game/player/PlayerMan.h"
 #include "game/gameplay/SheepAnim.h"
 
 void Bathtub::Reflect(TypeInfo& t) {
@@ -25,8 +25,8 @@ void Bathtub::OnDestroy() {
 void Bathtub::OnUpdateSkin(const TTEvent&) {
     SpriteRenderer* r = sprite.Get();
     if (!r) return;
-    r->sprite = Resources::LoadSprite(BaseAnim::kAtlas, "bathtub_" + std::to_string(GameplayHooks::BathroomSkinId()) +
-                                                            "_" + std::to_string(index));
+    int skin = PlayerMan::Instance()->GetCurrentSkinId(ItemType_EGG_SKIN);
+    r->sprite = Resources::LoadSprite(BaseAnim::kAtlas, "bathtub_" + std::to_string(skin) + "_" + std::to_string(index));
 }
 
 void Bathtub::PlayCleanAnim(std::function<void()> endAction) {

@@ -5,7 +5,7 @@
 #include "engine/resources/Resources.h"
 #include "game/frame/TTEventDispatcher.h"
 #include "game/gameplay/BaseAnim.h"
-#include "game/gameplay/GameplayHooks.h"
+#include "game/player/PlayerMan.h"
 
 void House::Reflect(TypeInfo& t) { t.Field("renderer", &House::renderer); }
 
@@ -20,7 +20,8 @@ void House::OnDestroy() {
 }
 
 void House::OnUpdateSkin(const TTEvent&) {
-    if (SpriteRenderer* r = renderer.Get())
-        r->sprite = Resources::LoadSprite(BaseAnim::kAtlas,
-                                          "toilet_man_" + std::to_string(GameplayHooks::BathroomSkinId()));
+    SpriteRenderer* r = renderer.Get();
+    if (!r) return;
+    int skin = PlayerMan::Instance()->GetCurrentSkinId(ItemType_EGG_SKIN);
+    r->sprite = Resources::LoadSprite(BaseAnim::kAtlas, "toilet_man_" + std::to_string(skin));
 }

@@ -56,9 +56,9 @@ protected:
         return std::make_shared<Prefab>("tests/data/gameplay/" + name, json);
     }
 
-    // Opens the game scene on a test level and runs its first frame.
+    // Opens the game scene on a test level (or on the template already set) and runs its first frame.
     MireloGameScene* Play(const std::string& testLevel, int id = 1) {
-        MireloGameScene::templateToLoad = TestLevel(testLevel);
+        if (!testLevel.empty()) MireloGameScene::templateToLoad = TestLevel(testLevel);
         LevelConfig config;
         config.id = id;
         MireloGameScene::configToLoad = config;

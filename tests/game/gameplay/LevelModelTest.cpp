@@ -1,7 +1,9 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Resources.h"
 #include "game/gameplay/LevelComponent.h"
+#include "game/player/PlayerMan.h"
 #include "tests/game/gameplay/GameplayFixture.h"
 
 namespace {
@@ -76,4 +78,30 @@ TEST_F(GameplayTest, AThumbnailRaisesSpritesAndDropsBodiesAndEdges) {
     EXPECT_EQ(level->Find("Edge"), nullptr);
     // Nested sprites (the port rings) are raised too.
     EXPECT_GE(level->Find("Tap A/Ports/Port")->GetComponent<SpriteRenderer>()->sortingOrder, 305);
+}
+
+TEST_F(GameplayTest, TargetsAndAnimalsWearTheCurrentSkinsAndFollowAChange) {
+    PlayerMan::Instance()->SetCurrentSkinId(5, ItemType_SKIN, false);
+    MireloGameScene::templateToLoad = Resources::LoadPrefab(MireloGameScene::LevelTemplatePath(5));
+    ASSERT_NE(Play("", 5), nullptr);
+    App::RunFrames(1);
+    Node* level = Scene()->ndGameView->GetChild(0);
+    auto spriteOf = [&](const char* path) {
+        auto s = level->Find(path)->GetComponent<SpriteRenderer>()->sprite;
+        return s ? s->name : std::string("none");
+    };
+    EXPECT_EQ(spriteOf("House"), "toilet_man_1");
+    EXPECT_EQ(spriteOf("Toilet"), "toilet") << "a toilet keeps its own picture";
+    EXPECT_EQ(spriteOf("House/Animal").rfind("dirtyanimal_5_", 0), 0u) << spriteOf("House/Animal");
+    PlayerMan::Instance()->SetCurrentSkinId(3, ItemType_EGG_SKIN, true);
+    EXPECT_EQ(spriteOf("House"), "toilet_man_3");
+}
+
+TEST_F(GameplayTest, ATubPictureFollowsTheBathroomSkinAndItsIndex) {
+    ASSERT_NE(Play("Pairs"), nullptr);
+    App::RunFrames(1);
+    Node* level = Scene()->ndGameView->GetChild(0);
+    PlayerMan::Instance()->SetCurrentSkinId(4, ItemType_EGG_SKIN, true);
+    EXPECT_EQ(level->Find("Tub A")->GetComponent<SpriteRenderer>()->sprite->name, "bathtub_4_1");
+    EXPECT_EQ(level->Find("Tub B")->GetComponent<SpriteRenderer>()->sprite->name, "bathtub_4_2");
 }
