@@ -1,6 +1,25 @@
 #include "game/economy/EconomyTypes.h"
 
 #include "engine/resources/Reflection.h"
+#include "game/economy/CoinsManager.h"
+#include "game/economy/DiamondsComponent.h"
+#include "game/economy/GameDiamond.h"
+#include "game/economy/GetItemComponent.h"
+#include "game/economy/LuckySpinComponent.h"
+#include "game/economy/StoreMan.h"
+#include "game/player/FlowHooks.h"
 
 void RegisterEconomyTypes() {
+    Reflection::Register<GetItemComponent>("GetItemComponent");
+    Reflection::Register<LuckySpinComponent>("LuckySpinComponent");
+    Reflection::Register<DiamondsComponent>("DiamondsComponent");
+    Reflection::Register<CoinsManager>("CoinsManager");
+    Reflection::Register<GameDiamond>("GameDiamond");
+    // The manager, so its hidden node carries its name (the advert placement).
+    Reflection::Register<StoreMan>("StoreMan");
+
+    // The game registry forwards its rewarded adverts here.
+    FlowHooks::checkAndShowRewardVideo = [](const std::string& rewardName, std::function<void(bool)> resultAction) {
+        StoreMan::Instance()->CheckAndShowRewardVideo(rewardName, std::move(resultAction));
+    };
 }

@@ -1,0 +1,52 @@
+#include "game/economy/DiamondsComponent.h"
+
+#include "engine/platform/Log.h"
+#include "engine/resources/Reflection.h"
+#include "game/frame/AudioPlayer.h"
+#include "game/frame/DiamondsUpdate.h"
+#include "game/frame/TTEventDispatcher.h"
+#include "game/player/AppsMan.h"
+#include "game/player/PlayerMan.h"
+
+#include <string>
+
+void DiamondsComponent::Reflect(TypeInfo& t) {
+    t.Field("lblDiamond", &DiamondsComponent::lblDiamond).Handler("OnDiamondsClicked", &DiamondsComponent::OnDiamondsClicked);
+}
+
+float DiamondsComponent::DurationFor(int delta) {
+    if (delta < 4) return 0.3f;
+    if (delta < 10) return 0.4f;
+    return 0.8f;
+}
+
+void DiamondsComponent::Awake() {
+    if (Text* label = lblDiamond.Get()) {
+        numberAnim = label->node()->AddComponent<NumberAnimation>();
+        numberAnim->Init("", "");
+        // Another game of the family selected: its balance is not ours to show.
+        label->text = std::to_string(AppsMan::Instance()->GetCurrentName() == AppName_Mirelo ? PlayerMan::Instance()->GetDiamonds() : 0);
+    } else {
+        Log::Warning("DiamondsComponent: no lblDiamond on " + node()->Path());
+    }
+    TTEventDispatcher::Instance()->AddEventListener("UpdateDiamonds", this, &DiamondsComponent::OnUpdateDiamonds);
+}
+
+void DiamondsComponent::OnDestroy() {
+    if (TTEventDispatcher::HasInstance())
+        TTEventDispatcher::Instance()->RemoveEventListener("UpdateDiamonds", this, &DiamondsComponent::OnUpdateDiamonds);
+}
+
+void DiamondsComponent::OnUpdateDiamonds(const TTEvent& e) {
+    const auto* update = e.Data<DiamondsUpdate>();
+    NumberAnimation* anim = numberAnim.Get();
+    if (!update || !anim) return;
+    anim->SetTime(DurationFor(update->delta));
+    anim->PlayNumAnim(update->diamonds - update->delta, update->diamonds, nullptr);
+}
+
+void DiamondsComponent::OnDiamondsClicked() {
+    AudioPlayer::Instance()->PlayEffectByKey("button");
+    if (openDiamondsShop) openDiamondsShop();
+    else Log::Info("DiamondsComponent: the shop is not available");
+}
