@@ -3,7 +3,9 @@
 #include "engine/host/Engine.h"
 #include "engine/host/ReplayDriver.h"
 #include "engine/render/RenderSystem.h"
-#include "game/GameTypes.h"
+#include "game/GameBoot.h"
+#include "game/frame/LogicMan.h"
+#include "game/gameplay/LevelValidator.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,11 +25,15 @@ const char* kUsage =
     "  --scene NAME         open the scene NAME directly (e.g. Gallery, EditorScene)\n"
     "  --frames N           stop after N frames\n"
     "  --screenshot FILE    after the frames, save the window as a PNG picture\n"
-    "  --replay SCRIPT      play a JSON-lines script headless and print its dumps\n"
+    "  --bridge KIND        the phone SDK stand-in: desktop (default), none or scripted\n"
+    "  --replay SCRIPT      play a JSON-lines script headless and print its dumps (scripted bridge)\n"
     "  --help               show this text\n";
 
 struct Options {
     EngineOptions engine;
+    GameOptions game;
+    bool bridgeGiven = false;
+    bool validateLevels = false;
     std::string scene;
     std::string screenshot;
     std::string replay;
@@ -42,7 +48,6 @@ bool ParseInt(const char* text, int& out) {
     return true;
 }
 
-// Returns 0 to go on, or an exit code (help printed: 0 → -1 sentinel handled by caller).
 bool Parse(int argc, char** argv, Options& o, std::string& error, bool& help) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -69,6 +74,7 @@ bool Parse(int argc, char** argv, Options& o, std::string& error, bool& help) {
         } else { error = "unknown option " + a; return false; }
     }
     if (!o.screenshot.empty() && o.engine.headless) { error = "--screenshot needs a window (drop --headless)"; return false; }
+    if ((!o.replay.empty() || o.validateLevels) && !o.bridgeGiven) o.game.bridge = "scripted";
     return true;
 }
 }  // namespace
@@ -89,9 +95,18 @@ int main(int argc, char** argv) {
         std::cerr << "mirelo: " << error << "\n";
         return 1;
     }
-    RegisterGameTypes();
+    if (!BootGame(options.game, error)) {
+        std::cerr << "mirelo: " << error << "\n";
+        Engine::Shutdown();
+        return 2;
+    }
+    if (options.validateLevels) {
+        bool allWon = LevelValidator::Report(LevelValidator::ValidateAll(), std::cout);
+        Engine::Shutdown();
+        return allWon ? 0 : 1;
+    }
 
-    std::string first = options.scene.empty() ? "Gallery" : options.scene;
+    std::string first = options.scene.empty() ? kFirstScene : options.scene;
     if (!SceneManager::LoadSceneNow(first)) {
         std::cerr << "mirelo: cannot open the scene " << first << " (see the log above)\n";
         Engine::Shutdown();
@@ -109,6 +124,11 @@ int main(int argc, char** argv) {
             std::cerr << "mirelo: cannot write " << options.screenshot << "\n";
             code = 1;
         }
+    }
+    // A broken installation stops the start-up; say so where the player started the game.
+    if (LogicMan::HasInstance() && !LogicMan::Instance()->StartError().empty()) {
+        std::cerr << "mirelo: cannot start: " << LogicMan::Instance()->StartError() << "\n";
+        code = 1;
     }
     Engine::Shutdown();
     return code;

@@ -7,8 +7,14 @@
 #include "game/frame/BackComponent.h"
 #include "game/frame/DialogManager.h"
 #include "game/frame/EffectMan.h"
+#include "game/frame/GamePrepare.h"
+#include "game/frame/IntroTimer.h"
 #include "game/frame/LoadingComponent.h"
+#include "game/frame/LoadingResourcesScene.h"
+#include "game/frame/LoadingScene.h"
+#include "game/frame/LogicMan.h"
 #include "game/frame/NumberAnimation.h"
+#include "game/frame/StartEffect.h"
 #include "game/frame/Unit.h"
 #include "game/frame/UnitHelper.h"
 #include "game/frame/Utils.h"
@@ -25,4 +31,11 @@ void RegisterFrameTypes() {
     Reflection::Register<AudioHelper>("AudioHelper");
     Reflection::Register<AudioData>("AudioData");
     Reflection::Register<EffectMan>("EffectMan");
+    // Start-up and scene flow.
+    Reflection::Register<LogicMan>("LogicMan");
+    Reflection::Register<GamePrepare>("GamePrepare");
+    Reflection::Register<LoadingScene>("LoadingScene");
+    Reflection::Register<IntroTimer>("IntroTimer");
+    Reflection::Register<LoadingResourcesScene>("LoadingResourcesScene");
+    Reflection::Register<StartEffect>("StartEffect");
 }

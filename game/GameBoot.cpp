@@ -1,0 +1,48 @@
+#include "game/GameBoot.h"
+
+#include "engine/core/Node.h"
+#include "engine/host/ReplayDriver.h"
+#include "engine/platform/Prefs.h"
+#include "game/GameTypes.h"
+#include "game/frame/DialogManager.h"
+#include "game/frame/TTEventDispatcher.h"
+#include "game/gameplay/GameMan.h"
+#include "game/gameplay/MireloGameScene.h"
+#include "game/player/PlayerMan.h"
+#include "game/services/AndroidUtils.h"
+#include "game/services/ScriptedBridge.h"
+
+namespace {
+// The game's part of a replay dump: where the game is, what the player has, what happened.
+void DumpGame(Json& d) {
+    Json dialogs = Json::array();
+    if (DialogManager::HasInstance())
+        for (auto& dlg : DialogManager::Instance()->dialogStack)
+            if (dlg) dialogs.push_back(dlg->name);
+    d["dialogs"] = dialogs;
+    if (MireloGameScene* scene = MireloGameScene::Instance.Get()) d["gameStep"] = static_cast<int>(scene->gameStep);
+    std::string stored = Prefs::GetString(PlayerMan::PLAYER_KEY, "");
+    Json record;
+    if (!stored.empty() && ParseJson(stored, record, nullptr)) d["player"] = record;
+    if (GameMan::HasInstance()) {
+        GameMan* g = GameMan::Instance();
+        d["game"] = {{"currentLevel", g->currentLevel}, {"successCount", g->successCount},
+                     {"failCount", g->failCount}, {"tryLevel", g->tryLevel}};
+    }
+    if (TTEventDispatcher::HasInstance()) d["events"] = TTEventDispatcher::Instance()->TakeDispatchedSinceLastDump();
+    if (auto* bridge = AndroidUtils::BridgeAs<ScriptedBridge>()) d["bridge"] = bridge->TakeCallsSinceLastDump();
+}
+}  // namespace
+
+bool BootGame(const GameOptions& options, std::string& error) {
+    auto bridge = AndroidUtils::MakeBridge(options.bridge);
+    if (!bridge) {
+        error = "unknown bridge " + options.bridge + " (desktop, none or scripted)";
+        return false;
+    }
+    RegisterGameTypes();
+    AndroidUtils::SetBridge(std::move(bridge));
+    ScriptedBridge::InstallReplaySteps();
+    ReplayDriver::AddDumpField(DumpGame);
+    return true;
+}
