@@ -2,6 +2,8 @@
 #include "engine/render/Image.h"
 #include "engine/resources/Reflection.h"
 #include "game/config/AppConstant.h"
+#include "game/frame/AudioPlayer.h"
+#include "game/frame/BackComponent.h"
 #include "game/frame/DialogManager.h"
 #include "game/frame/LoadingComponent.h"
 #include "game/frame/PopupDialog.h"
@@ -306,6 +308,19 @@ TEST_F(LoadingTest, ShowLoadingHoldsOneViewAndHideLoadingClosesIt) {
     EXPECT_FALSE(Utils::Instance()->loading);
     Utils::ShowLoading();
     EXPECT_EQ(dm->dialogStack.size(), 1u);
+}
+
+TEST_F(LoadingTest, TheBackControlPlaysItsSoundRestoresTimeAndLeavesForTheGameSelection) {
+    std::string loaded;
+    SceneManager::SetLoader([&](const std::string& name, Scene&, std::string&) { return loaded = name, true; },
+                            [](const std::string&, std::string&) { return true; });
+    auto* back = Node::Create("Back", CanvasNode())->AddComponent<BackComponent>();
+    Time::timeScale = 0;
+    back->OnBackClicked();
+    EXPECT_EQ(Time::timeScale, 1.f);
+    EXPECT_TRUE(AudioPlayer::Instance()->IsPlayingEffect("button"));
+    App::RunFrames(1);
+    EXPECT_EQ(loaded, "SelectScene");
 }
 
 }  // namespace
