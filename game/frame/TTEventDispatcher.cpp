@@ -1,6 +1,5 @@
 #include "game/frame/TTEventDispatcher.h"
 
-#include "engine/host/ReplayDriver.h"
 #include "engine/platform/Log.h"
 
 #include <algorithm>
@@ -109,8 +108,4 @@ std::vector<std::string> TTEventDispatcher::TakeDispatchedSinceLastDump() {
     std::vector<std::string> out;
     out.swap(dispatched_);
     return out;
-}
-
-void TTEventDispatcher::InstallReplayDump() {
-    ReplayDriver::AddDumpField([](Json& dump) { dump["events"] = Instance()->TakeDispatchedSinceLastDump(); });
 }

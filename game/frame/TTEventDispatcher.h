@@ -68,8 +68,6 @@ public:
     int ListenerCount(const std::string& eventType) const;
     // The names dispatched since the last call, oldest first (the replay driver's state dumps).
     std::vector<std::string> TakeDispatchedSinceLastDump();
-    // Adds an "events" field (the names dispatched since the previous dump) to the replay driver's dumps.
-    static void InstallReplayDump();
 
 private:
     using PairList = std::vector<std::shared_ptr<TTPairOfListenerAndSelector>>;

@@ -99,7 +99,4 @@ void ScriptedBridge::InstallReplaySteps() {
         }
         return true;
     });
-    ReplayDriver::AddDumpField([](Json& dump) {
-        if (auto* bridge = AndroidUtils::BridgeAs<ScriptedBridge>()) dump["bridgeCalls"] = bridge->TakeCallsSinceLastDump();
-    });
 }

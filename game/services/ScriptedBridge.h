@@ -43,8 +43,8 @@ public:
     // Calls since the last dump as [{"method": ..., "args": [...]}, ...], then forgets them.
     Json TakeCallsSinceLastDump();
 
-    // Adds the "bridge" and "callback" steps and a "bridgeCalls" dump field to the replay driver;
-    // they act on whatever scripted bridge AndroidUtils holds at the time.
+    // Adds the "bridge" and "callback" steps to the replay driver; they act on whatever scripted
+    // bridge AndroidUtils holds at the time (dumps take the calls with TakeCallsSinceLastDump).
     static void InstallReplaySteps();
 
 private:

@@ -1,6 +1,9 @@
 #include "game/services/ScriptedBridge.h"
 
+#include "engine/host/ReplayDriver.h"
 #include "game/services/AndroidUtils.h"
+
+#include <sstream>
 #include "tests/game/services/ServicesFixture.h"
 
 namespace {
@@ -61,6 +64,32 @@ TEST_F(ScriptedBridgeTest, AScriptStepSetsSeveralAnswersAndRefusesOtherValues) {
         EXPECT_FALSE(bridge->SetAnswers(step, error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;
     }
+}
+
+TEST_F(ScriptedBridgeTest, ReplayStepsSetAnswersAndDeliverCallbacks) {
+    ScriptedBridge::InstallReplaySteps();
+    RecordCallbacks({"onVideoAdFinished", "onShowVideoAdEnd"});
+    std::ostringstream out;
+    std::string error;
+    auto run = [&](const char* line) {
+        Json step;
+        EXPECT_TRUE(ParseJson(line, step, nullptr)) << line;
+        error.clear();
+        return ReplayDriver::RunStep(step, out, error);
+    };
+    EXPECT_TRUE(run(R"({"bridge": {"isRewardVideoReady": 1}})")) << error;
+    EXPECT_EQ(AndroidUtils::Instance()->CallStaticReturnInt("isRewardVideoReady"), 1);
+    // The argument is the SDK's text; an object in the script stands for its JSON text.
+    EXPECT_TRUE(run(R"({"callback": "onVideoAdFinished", "arg": {"isSkipped": false}})")) << error;
+    EXPECT_TRUE(run(R"({"callback": "onShowVideoAdEnd"})")) << error;
+    EXPECT_EQ(received, (CallbackLog{{"onVideoAdFinished", R"({"isSkipped":false})"}, {"onShowVideoAdEnd", ""}}));
+    EXPECT_FALSE(run(R"({"callback": 3})"));
+    EXPECT_FALSE(run(R"({"bridge": {"isPad": [1]}})"));
+    // Another bridge cannot be scripted.
+    AndroidUtils::SetBridge(AndroidUtils::MakeBridge("none"));
+    EXPECT_FALSE(run(R"({"bridge": {"isPad": 1}})"));
+    EXPECT_NE(error.find("scripted"), std::string::npos) << error;
+    ReplayDriver::Reset();
 }
 
 TEST(AndroidUtilsBridges, TheBridgeIsChosenByName) {
