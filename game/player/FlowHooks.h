@@ -1,8 +1,8 @@
 #pragma once
-// Where the player record, the game flow and the game registry call managers and dialogs that live
-// in other folders and may not exist yet in a build: each is one hook their owner sets when it starts
-// (for example the audio player sets playEffect). An unset hook does the quiet thing named beside it,
-// so the flow keeps working headless and in tests.
+// Where the player record, the game flow and the game registry call dialogs, screens and managers of
+// other folders that are registered after them: each is one hook its owner sets in its folder's
+// registration (for example the advert manager sets setAdInterval). An unset hook does the quiet thing
+// named beside it, so the flow keeps working headless and in tests.
 #include "game/config/SkinConfig.h"
 #include "game/player/ItemType.h"
 
@@ -12,11 +12,8 @@
 struct FlowHooks {
     using Action = std::function<void()>;
 
-    // Audio player: a sound effect by key (no loop, volume 1, pitch 1), a short vibration, the music.
-    static inline std::function<void(const std::string& key)> playEffect;     // unset: silent
-    static inline Action vibrateShort;                                        // unset: none
-    static inline std::function<bool()> isMusicPlaying;                       // unset: false
-    static inline Action stopAllMusic;                                        // unset: none
+    // Sound effects go to the audio player; a test may take them instead.
+    static inline std::function<void(const std::string& key)> playEffect;     // unset: AudioPlayer
 
     // Dialogs.
     // The one-button notice showing the translation of `textKey`; its button runs `onYes`.
@@ -38,9 +35,8 @@ struct FlowHooks {
         checkAndShowRewardVideo;                                              // unset: never answers
     static inline Action launchAppReview;                                     // unset: none
 
-    static void PlayEffect(const std::string& key) {
-        if (playEffect) playEffect(key);
-    }
+    // A sound effect by key (no loop, pitch 1, volume 1).
+    static void PlayEffect(const std::string& key);
     static void Run(const Action& hook) {
         if (hook) hook();
     }

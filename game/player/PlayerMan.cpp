@@ -2,11 +2,12 @@
 
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
+#include "game/frame/AudioPlayer.h"
 #include "game/frame/Clock.h"
 #include "game/frame/DiamondsUpdate.h"
 #include "game/frame/TTEventDispatcher.h"
-#include "game/player/FlowAnalytics.h"
 #include "game/player/FlowHooks.h"
+#include "game/services/AnalyseManager.h"
 
 #include <algorithm>
 
@@ -101,7 +102,7 @@ void PlayerMan::SetStageLevel(LevelListType type, int level) {
 void PlayerMan::AddDiamonds(int diamonds, const std::string&, const std::string&, int, bool hasAudio) {
     if (diamonds >= 1 && hasAudio) {
         FlowHooks::PlayEffect("add_diamonds");
-        FlowHooks::Run(FlowHooks::vibrateShort);
+        AudioPlayer::Instance()->VibrateShort();
     }
     player.diamonds += diamonds;
     FlushToStorage();
@@ -227,7 +228,7 @@ std::string PlayerMan::ABTestTypeName(ABTestType type) {
 }
 
 void PlayerMan::LogAbTestGroup(ABTestType type) const {
-    FlowAnalytics::TrackEvent("AB" + ABTestTypeName(type), {{"group", GetGroup(type)}});
+    AnalyseManager::Instance()->TrackEvent("AB" + ABTestTypeName(type), {{"group", GetGroup(type)}});
 }
 
 // ---- account ------------------------------------------------------------------------------------------

@@ -3,7 +3,9 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Log.h"
 #include "game/config/ConfigMan.h"
+#include "game/gameplay/MireloGameScene.h"
 #include "game/services/NativeCallBack.h"
+#include "game/services/RemoteConfigManager.h"
 #include "tests/game/player/PlayerFixture.h"
 
 #include <gmock/gmock.h>
@@ -75,6 +77,8 @@ TEST_F(GameManTest, AWinAtTheFrontierRaisesTheRecordAndAReplayOnlyMovesOn) {
     Record()->ForceSetLevel(9);
     const std::string stored = Stored();
     const size_t sent = Tracked().size();
+    EXPECT_EQ(Flow()->currentLevel, 1);   // a new run starts from its defaults
+    Flow()->currentLevel = 3;              // chosen on the level screen
     Win(3);
     EXPECT_EQ(Flow()->currentLevel, 4);
     EXPECT_EQ(Record()->GetLevel(), 9);
@@ -190,6 +194,7 @@ TEST_F(GameManTest, CheckDailyBonusOpensTheDialogOnlyWhenABonusCanBeClaimed) {
 
 TEST_F(GameManTest, TheRemoteLevelGroupIsStoredWhenItIsNewAndNotEmpty) {
     ASSERT_NE(NativeCallBack::CreateNode(), nullptr);
+    RemoteConfigManager::Instance();   // routes the SDK's news to its callback
     std::vector<int> intervals;
     FlowHooks::setAdInterval = [&](int interval) { intervals.push_back(interval); };
     Record()->SetGroup(ABTestType_Level, "a");

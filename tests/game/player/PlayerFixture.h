@@ -7,6 +7,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Prefs.h"
 #include "engine/resources/Resources.h"
+#include "engine/audio/AudioSource.h"
+#include "game/frame/AudioPlayer.h"
 #include "game/frame/Clock.h"
 #include "game/frame/DiamondsUpdate.h"
 #include "game/frame/TTEventDispatcher.h"
@@ -58,16 +60,12 @@ protected:
         SceneManager::CreateEmptyScene("Test");
         ASSERT_TRUE(Prefs::Open(PrefsPath()));
         Clock::SetClockForTests([this] { return now; });
-        AndroidUtils::SetBridge(std::make_unique<ScriptedBridge>());
-        bridge = AndroidUtils::BridgeAs<ScriptedBridge>();
-        ASSERT_NE(bridge, nullptr);
-        FlowHooks::playEffect = [this](const std::string& key) { effects.push_back(key); };
+        UseScriptedBridge();
     }
     void TearDown() override {
         App::Shutdown();
         Prefs::Close();
         Clock::SetClockForTests(nullptr);
-        FlowHooks::playEffect = nullptr;
     }
 
     std::string PrefsPath() const { return temp.path + "/prefs.db"; }
@@ -78,10 +76,17 @@ protected:
         return man;
     }
     // Ends this run's managers (as a new process would start) and reloads the record from the store.
-    static PlayerMan* RestartAndLoad() {
+    // The new run has a new bridge: what it records starts empty.
+    PlayerMan* RestartAndLoad() {
         App::Shutdown();
         SceneManager::CreateEmptyScene("Test");
+        UseScriptedBridge();
         return Player();
+    }
+    void UseScriptedBridge() {
+        AndroidUtils::SetBridge(std::make_unique<ScriptedBridge>());
+        bridge = AndroidUtils::BridgeAs<ScriptedBridge>();
+        ASSERT_NE(bridge, nullptr);
     }
     static std::string Stored() { return Prefs::GetString(PlayerMan::PLAYER_KEY, ""); }
 
@@ -93,8 +98,16 @@ protected:
         return out;
     }
 
+    // The sound effects started so far, by clip name ("Sounds/button").
+    static std::vector<std::string> Effects() {
+        std::vector<std::string> names;
+        if (AudioPlayer::HasInstance())
+            for (const auto& ref : AudioPlayer::Instance()->effects)
+                if (AudioSource* source = ref.Get()) names.push_back(source->node()->name);
+        return names;
+    }
+
     TempFolder temp;
     int64_t now = 1'700'000'000'000;
     ScriptedBridge* bridge = nullptr;
-    std::vector<std::string> effects;
 };

@@ -227,7 +227,8 @@ TEST_F(PlayerTest, ChangesDispatchTheirEventsAfterTheWrite) {
     EXPECT_EQ(rec->heard[2].diamonds, 18);
     EXPECT_EQ(rec->heard[2].delta, 0);
     for (const auto& h : rec->heard) EXPECT_EQ(h.balanceSeen, h.diamonds);
-    EXPECT_THAT(effects, ElementsAre("add_diamonds"));   // only a gain with audio plays
+    EXPECT_THAT(Effects(), ElementsAre("Sounds/add_diamonds"));   // only a gain with audio plays
+    EXPECT_EQ(bridge->CallsOf("vibrateShort").size(), 1u);
 
     rec->heard.clear();
     man->SetItem(ItemType_HINT, 1);
