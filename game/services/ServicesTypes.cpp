@@ -1,10 +1,33 @@
 #include "game/services/ServicesTypes.h"
 
 #include "engine/resources/Reflection.h"
+#include "game/player/FlowHooks.h"
+#include "game/services/AdsManager.h"
 #include "game/services/AdvertOverlay.h"
+#include "game/services/AnalyseManager.h"
+#include "game/services/NativeAdsComponent.h"
 #include "game/services/NativeCallBack.h"
+#include "game/services/NetworkCheckComponent.h"
+#include "game/services/NotificationManager.h"
+#include "game/services/RateManager.h"
+#include "game/services/RemoteConfigManager.h"
+#include "game/services/ShareManager.h"
 
 void RegisterServicesTypes() {
     Reflection::Register<NativeCallBack>("NativeCallBack");
     Reflection::Register<AdvertOverlay>("AdvertOverlay");
+    Reflection::Register<NativeAdsComponent>("NativeAdsComponent");
+    Reflection::Register<NetworkCheckComponent>("NetworkCheckComponent");
+    // Managers, so their hidden nodes carry their names.
+    Reflection::Register<AdsManager>("AdsManager");
+    Reflection::Register<AnalyseManager>("AnalyseManager");
+    Reflection::Register<RemoteConfigManager>("RemoteConfigManager");
+    Reflection::Register<NotificationManager>("NotificationManager");
+    Reflection::Register<RateManager>("RateManager");
+    Reflection::Register<ShareManager>("ShareManager");
+
+    // The game flow reaches the advert pacing and the review prompt through its hooks.
+    FlowHooks::adsInit = [](int interval) { AdsManager::Instance()->Init(interval); };
+    FlowHooks::setAdInterval = [](int interval) { AdsManager::Instance()->SetAdInterval(interval); };
+    FlowHooks::launchAppReview = [] { RateManager::Instance()->LaunchAppReview(); };
 }

@@ -1,0 +1,21 @@
+#pragma once
+// The notice shown when the device has no network. It closes itself as soon as any network is
+// reachable again.
+//
+//   NetworkCheckComponent::CreateAndPop();
+#include "game/frame/PopupDialog.h"
+
+class TypeInfo;
+
+class NetworkCheckComponent : public PopupDialog<NetworkCheckComponent> {
+public:
+    static constexpr const char* kViewPath = "Prefabs/NetworkView";
+
+    static void Reflect(TypeInfo& t);
+
+    // Its close button, if the view has one.
+    void CloseClicked();
+
+protected:
+    void Update() override;
+};
