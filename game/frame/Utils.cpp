@@ -93,7 +93,7 @@ std::string Utils::MD5Hash(const std::string& input) { return Digest::Md5Hex(inp
 // ---- clock
 
 int64_t Utils::GetTotalMillionSeconds(LocalDateTime time) {
-    int64_t us = time.time_since_epoch().count();
+    int64_t us = (time - startTime).count();
     // Nearest millisecond, halves to even.
     int64_t ms = us / 1000, rem = us % 1000;
     if (rem < 0) rem += 1000, ms -= 1;
@@ -109,7 +109,7 @@ int64_t Utils::GetCurrentTime() { return Clock::GetCurrentTime(); }
 int64_t Utils::GetUtcCurrentTime() { return Clock::GetUtcCurrentTime(); }
 
 int64_t Utils::ConvertDateTimeToLong(LocalDateTime time) {
-    return std::chrono::floor<std::chrono::seconds>(time).time_since_epoch().count();
+    return std::chrono::floor<std::chrono::seconds>(time - startTime).count();
 }
 
 void Utils::SetClockForTests(std::function<int64_t()> nowMillis) { Clock::SetClockForTests(std::move(nowMillis)); }

@@ -31,6 +31,8 @@ public:
     Ref<Node> loading;                                     // the loading view shown now, if any
     std::string str = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";   // alphabet of random codes
     static inline std::array<Vec3, 4> WorldCorners{};     // scratch for rectangle bounds
+    // The origin of every millisecond time: 1970-01-01 00:00:00 on the wall clock, no time zone.
+    static constexpr LocalDateTime startTime{};
 
     // --- device and identity (through the native bridge)
     static bool IsNotchScreen();
