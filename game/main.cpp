@@ -25,8 +25,10 @@ const char* kUsage =
     "  --scene NAME         open the scene NAME directly (e.g. Gallery, EditorScene)\n"
     "  --frames N           stop after N frames\n"
     "  --screenshot FILE    after the frames, save the window as a PNG picture\n"
-    "  --bridge KIND        the phone SDK stand-in: desktop (default), none or scripted\n"
-    "  --replay SCRIPT      play a JSON-lines script headless and print its dumps (scripted bridge)\n"
+    "  --replay SCRIPT      play a JSON-lines script headless and print its dumps\n"
+    "  --validate-levels    play every level's solution lines headless and report\n"
+    "  --bridge KIND        the phone SDK stand-in: desktop (default), none, or scripted\n"
+    "                       (the default with --replay and --validate-levels)\n"
     "  --help               show this text\n";
 
 struct Options {
@@ -64,6 +66,8 @@ bool Parse(int argc, char** argv, Options& o, std::string& error, bool& help) {
         else if (a == "--scene") { if (!value(v)) return false; o.scene = v; }
         else if (a == "--screenshot") { if (!value(v)) return false; o.screenshot = v; }
         else if (a == "--replay") { if (!value(v)) return false; o.replay = v; o.engine.headless = true; }
+        else if (a == "--bridge") { if (!value(v)) return false; o.game.bridge = v; o.bridgeGiven = true; }
+        else if (a == "--validate-levels") { o.validateLevels = true; o.engine.headless = true; }
         else if (a == "--frames") {
             if (!value(v) || !ParseInt(v, o.frames)) { error = "--frames needs a whole number"; return false; }
         } else if (a == "--quality") {

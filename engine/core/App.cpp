@@ -8,6 +8,7 @@
 #include "engine/core/Tween.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 std::vector<EngineSystem*>& Systems() {
@@ -81,6 +82,11 @@ void App::RunFrames(int n) {
 }
 
 void App::RunSeconds(double seconds) {
+    // With time stopped, game time never reaches the end: count the frames instead.
+    if (Time::timeScale <= 0) {
+        RunFrames(static_cast<int>(std::ceil(seconds / Time::fixedDeltaTime - 1e-6)));
+        return;
+    }
     double end = Time::time + seconds - 1e-9;
     while (Time::time < end && !quitRequested_) Frame(Time::fixedDeltaTime);
 }

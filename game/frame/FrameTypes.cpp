@@ -15,6 +15,7 @@
 #include "game/frame/LogicMan.h"
 #include "game/frame/NumberAnimation.h"
 #include "game/frame/StartEffect.h"
+#include "game/frame/TTEventDispatcher.h"
 #include "game/frame/Unit.h"
 #include "game/frame/UnitHelper.h"
 #include "game/frame/Utils.h"
@@ -31,6 +32,7 @@ void RegisterFrameTypes() {
     Reflection::Register<AudioHelper>("AudioHelper");
     Reflection::Register<AudioData>("AudioData");
     Reflection::Register<EffectMan>("EffectMan");
+    Reflection::Register<TTEventDispatcher>("TTEventDispatcher");
     // Start-up and scene flow.
     Reflection::Register<LogicMan>("LogicMan");
     Reflection::Register<GamePrepare>("GamePrepare");
