@@ -17,8 +17,8 @@ public:
     float startWidth = 0.1f;
     float endWidth = 0.1f;
     Gradient colorGradient;
-    int numCapVertices = 4;
-    int numCornerVertices = 4;
+    int numCapVertices = 0;
+    int numCornerVertices = 0;
 
     int positionCount() const { return static_cast<int>(positions_.size()); }
     void SetPositionCount(int count);   // new positions are (0,0,0)

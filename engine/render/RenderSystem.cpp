@@ -108,12 +108,12 @@ struct RenderSystem::Impl {
         out = masks;
     }
 
-    void SetWorldClips(Renderer* r) {
+    // `base` limits everything (the viewport, or the UI clip around a world island in a canvas).
+    void SetWorldClips(Renderer* r, const RectI& base, bool baseNeeded) {
         frame.clips.clear();
         frame.clipNone = false;
-        RectI base = viewportPx;
         if (r->maskInteraction == SpriteMaskInteraction::None) {
-            if (!viewportIsOutput) frame.clips.push_back(base);
+            if (baseNeeded) frame.clips.push_back(base);
             return;
         }
         thread_local std::vector<SpriteMask*> found;
@@ -137,6 +137,40 @@ struct RenderSystem::Impl {
         }
     }
 
+    // Draws the collected renderers: sortingOrder first, then hierarchy order.
+    void DrawWorld(const RectI& base, bool baseNeeded, float alpha) {
+        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+            return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+        });
+        for (const Item& item : items) {
+            SetWorldClips(item.renderer, base, baseNeeded);
+            frame.alpha = alpha;
+            item.renderer->Render(frame);
+        }
+    }
+
+    // A node without a RectTransform inside a canvas holds world renderers (a level miniature on a
+    // level button): they draw in the canvas's space, one canvas unit per world unit, sorted among
+    // themselves and clipped by their sprite masks and the UI masks around them.
+    // False when the subtree holds no renderer (plain UI nodes that lack a RectTransform).
+    bool DrawIsland(Node* n, const Affine2D& canvasToPixels, const Affine2D& canvasInverse, float alpha, bool clipped,
+                    const RectI& clip) {
+        items.clear();
+        masks.clear();
+        seq = 0;
+        Collect(n);
+        if (items.empty()) return false;
+        Affine2D saved = frame.worldToPixels;
+        float savedPpu = frame.pixelsPerUnit;
+        frame.worldToPixels = canvasToPixels * canvasInverse;
+        frame.pixelsPerUnit = frame.worldToPixels.Scale().x;
+        RectI base = clipped ? clip.Intersect(viewportPx) : viewportPx;
+        DrawWorld(base, clipped || !viewportIsOutput, alpha);
+        frame.worldToPixels = saved;
+        frame.pixelsPerUnit = savedPpu;
+        return true;
+    }
+
     // One UI subtree in draw order: CanvasGroups multiply alpha, masks narrow the clip.
     void DrawUI(Node* n, const Affine2D& canvasToPixels, const Affine2D& canvasInverse, float alpha, bool clipped,
                 RectI clip) {
@@ -144,6 +178,9 @@ struct RenderSystem::Impl {
         for (auto& c : n->Components())
             if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->IsEnabled()) alpha *= Clamp01(g->alpha);
         if (alpha <= 0) return;
+        if (!n->GetComponent<RectTransform>() && !n->GetComponent<Canvas>() &&
+            DrawIsland(n, canvasToPixels, canvasInverse, alpha, clipped, clip))
+            return;
         Affine2D toPixels = canvasToPixels * canvasInverse * n->LocalToWorld();
         auto* rt = n->GetComponent<RectTransform>();
         bool hideOwnGraphic = false;
@@ -330,14 +367,7 @@ void RenderSystem::RenderFrameNow() {
         s.seq = 0;
         for (Scene* scene : {SceneManager::GetActiveScene(), SceneManager::DontDestroyScene()})
             for (int i = 0; i < scene->RootCount(); ++i) s.Collect(scene->GetRoot(i));
-        std::sort(s.items.begin(), s.items.end(), [](const Impl::Item& a, const Impl::Item& b) {
-            return a.order != b.order ? a.order < b.order : a.seq < b.seq;
-        });
-        for (const Impl::Item& item : s.items) {
-            s.SetWorldClips(item.renderer);
-            f.alpha = 1;
-            item.renderer->Render(f);
-        }
+        s.DrawWorld(s.viewportPx, !s.viewportIsOutput, 1);
     }
 
     // A few canvases: a stable insertion sort (std::stable_sort would allocate every frame).

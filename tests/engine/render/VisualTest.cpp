@@ -79,6 +79,7 @@ TEST_P(RenderVisual, ScreenshotShowsSpritesLinesAndUIWhereTheSceneSaysSo) {
     auto* line = Node::Create("Water")->AddComponent<LineRenderer>();
     line->SetPositions({{0, -2, 0}, {2, -2, 0}, {2, -4, 0}});
     line->startWidth = line->endWidth = 0.5f;
+    line->numCapVertices = line->numCornerVertices = 4;
     line->colorGradient.SetKeys({{Color::Rgb255(0, 149, 241), 0}, {Color::Rgb255(0, 149, 241), 1}}, {{1, 0}, {1, 1}});
 
     Node* canvasNode = Node::Create("Canvas");

@@ -171,3 +171,35 @@ TEST_F(RenderTest, RendererAlphaFadesThroughTheFadeInterface) {
         EXPECT_EQ(maxAlpha, 64);
     }
 }
+
+TEST_F(RenderTest, WorldRenderersInsideACanvasDrawInCanvasUnitsClippedByTheirMask) {
+    // A level button: a UI item whose miniature is a world template, clipped by the item's mask.
+    Canvas* canvas = MakeCanvas();
+    RectTransform* item = MakeRect("Item", canvas->node(), {-180, 300}, {300, 300});
+    Node* levelHolder = MakeRect("ndLevel", item->node(), {0, 0}, {0, 0})->node();
+    levelHolder->SetLocalScale({100, 100, 1});   // world units → canvas units
+    auto* mask = Node::Create("Mask", levelHolder)->AddComponent<SpriteMask>();
+    mask->size = {2, 2};
+    Node* level = Node::Create("Level 07");
+    level->SetParent(levelHolder, false);
+    level->SetLocalScale({0.28f, 0.28f, 1});
+    auto* tub = AddSprite("Tub", level, 305, TestSprite());
+    tub->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+    tub->node()->SetLocalPosition({1, 0, 0});
+    auto* under = AddSprite("Floor", level, 301, TestSprite());
+    App::RunFrames(1);
+    std::vector<const Object*> drawn;
+    for (auto& d : Null().Draws()) drawn.push_back(d.source);
+    ASSERT_EQ(drawn, (std::vector<const Object*>{under, tub}));
+    const auto& d = Null().Draws()[1];
+    // The mask: 200 canvas units around the item's centre (180, 340) on the 720×1280 screen.
+    EXPECT_EQ(d.clip, (RectI{80, 240, 200, 200}));
+    float minX = 1e9, maxX = -1e9;
+    for (int i = 0; i < d.vertexCount; ++i) {
+        const Vertex& v = Null().Vertices()[static_cast<size_t>(d.firstVertex + i)];
+        minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
+    }
+    // One world unit at scale 0.28 is 28 canvas units, offset by 28 to the right.
+    EXPECT_NEAR(minX, 180 + 28 - 14, 1e-3);
+    EXPECT_NEAR(maxX, 180 + 28 + 14, 1e-3);
+}

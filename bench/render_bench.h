@@ -1,0 +1,27 @@
+#pragma once
+// Shared by the render benchmark and its bare-SDL2 baseline: the test scene's shape and the
+// per-frame figures.
+#include <string>
+#include <vector>
+
+constexpr int kLines = 100;            // drawn lines …
+constexpr int kSegmentsPerLine = 20;   // … of 20 two-point segments each (one LineRenderer per segment)
+constexpr int kSprites = 200;          // rotated sprites
+constexpr float kLineWidth = 0.15f;    // world units (15 design pixels)
+
+struct FrameStats {
+    std::string name;
+    double cpuMedianMs = 0, cpuP90Ms = 0, wallMedianMs = 0;
+    int triangles = 0, batches = 0;
+};
+
+// The scene's segment end points in world units (the view is 7.2 × 12.8 around the origin).
+void ScenePoint(int line, int point, float& x, float& y);
+// The sprite's position and rotation at frame `frame`.
+void SpritePose(int sprite, int frame, float& x, float& y, float& degrees);
+
+// Draws the same geometry with raw SDL_RenderGeometry calls in a window of its own.
+FrameStats RunBareSdl(bool software, const std::string& spriteFile, int warmup, int frames);
+double CpuNow();   // process CPU seconds (all threads: the GL driver renders on its own threads)
+double WallNow();
+FrameStats Summarise(const std::string& name, std::vector<double> cpu, std::vector<double> wall);
