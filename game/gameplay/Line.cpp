@@ -4,7 +4,7 @@
 #include "engine/resources/Reflection.h"
 #include "engine/resources/Resources.h"
 #include "game/config/LevelConfig.h"
-#include "game/gameplay/LevelAudio.h"
+#include "game/frame/AudioPlayer.h"
 
 void Line::Reflect(TypeInfo& t) {
     t.Field("linePrefab", &Line::linePrefab)
@@ -35,7 +35,7 @@ bool Line::AddPoint(Vec2 newPoint, bool hasVibrate) {
             lr->SetPositions({Vec3{last.x, last.y, 0}, Vec3{newPoint.x, newPoint.y, 0}});
         }
     }
-    if (hasVibrate) LevelAudio::Vibrate("light");
+    if (hasVibrate) AudioPlayer::Instance()->Vibrate("light");
     return true;
 }
 

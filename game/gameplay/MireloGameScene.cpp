@@ -5,6 +5,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Button.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/resources/Reflection.h"
@@ -12,9 +13,11 @@
 #include "engine/resources/Resources.h"
 #include "game/config/ConfigMan.h"
 #include "game/config/Constant.h"
+#include "game/frame/AudioHelper.h"
+#include "game/frame/AudioPlayer.h"
+#include "game/frame/DialogManager.h"
 #include "game/gameplay/Bathtub.h"
 #include "game/gameplay/GameplayHooks.h"
-#include "game/gameplay/LevelAudio.h"
 #include "game/gameplay/LevelComponent.h"
 #include "game/gameplay/Line.h"
 #include "game/gameplay/LineAnimator.h"
@@ -36,7 +39,9 @@ void MireloGameScene::Reflect(TypeInfo& t) {
         .Field("ndStepBack", &MireloGameScene::ndStepBack)
         .Field("ndSkip", &MireloGameScene::ndSkip)
         .Field("ndSuccesss", &MireloGameScene::ndSuccesss)
-        .Field("handGuide", &MireloGameScene::handGuide);
+        .Field("handGuide", &MireloGameScene::handGuide)
+        .Field("btnRefresh", &MireloGameScene::btnRefresh)
+        .Field("btnHome", &MireloGameScene::btnHome);
 }
 
 // ---- lifecycle
@@ -70,15 +75,17 @@ void MireloGameScene::Init() {
 }
 
 void MireloGameScene::OnDestroy() {
-    LevelAudio::StopEffect("fight", true);
-    LevelAudio::StopEffect("pour_water", true);
+    if (AudioPlayer::HasInstance()) {
+        AudioPlayer::Instance()->StopEffectByKey("fight", true);
+        AudioPlayer::Instance()->StopEffectByKey("pour_water", true);
+    }
     if (Instance == this) Instance = nullptr;
 }
 
 void MireloGameScene::Update() {
     switch (gameStep) {
         case GameStep_Draw:
-            StartTouch();
+            if (!DialogManager::Instance()->HasDialog()) StartTouch();
             break;
         case GameStep_CheckWin:
             if (pourWaterAnimCount == 0) {
@@ -270,7 +277,7 @@ void MireloGameScene::CheckWin() {
     // The instant flood runs only while some port is still free.
     if (!IsAllPortUsed() && !IsGameWin()) return;
     ResetPorts();
-    LevelAudio::PlayEffect("pour_water", true);
+    AudioPlayer::Instance()->PlayEffectByKey("pour_water", true, 1, 1);
     SetActive(ndStepBack, false);
     pourWaterAnimCount = 0;
     cleanAnimCount = static_cast<int>(finishs.size());
@@ -383,7 +390,7 @@ void MireloGameScene::OnPourWaterAnimEnd(const std::shared_ptr<PipePort>& p2) {
     auto ports = pipe->GetPorts();
     if (ports.size() == 1) {
         ports[0]->poured = true;
-        LevelAudio::PlayThrottled("clean", 0.3f);
+        AudioHelper::Instance()->PlayAudio("clean", 0.3f);
         if (auto* tub = pipeNode->GetComponent<Bathtub>()) {
             Ref<MireloGameScene> self(this);
             tub->PlayCleanAnim([self] {
@@ -399,9 +406,9 @@ void MireloGameScene::OnPourWaterAnimEnd(const std::shared_ptr<PipePort>& p2) {
 void MireloGameScene::OnCleanEnd() {
     cleanAnimCount -= 1;
     if (cleanAnimCount != 0) return;
-    LevelAudio::StopEffect("clean", true);
-    LevelAudio::PlayEffect("ding");
-    LevelAudio::VibrateLong();
+    AudioPlayer::Instance()->StopEffectByKey("clean", true);
+    AudioPlayer::Instance()->PlayEffectByKey("ding");
+    AudioPlayer::Instance()->VibrateLong();
     SetActive(ndSuccesss, true);
 }
 
@@ -422,8 +429,10 @@ void MireloGameScene::UpdateLineWidth(LineRenderer* lineRenderer, float width) {
 
 void MireloGameScene::OnWin() {
     if (gameStep != GameStep_CheckWin) return;
-    LevelAudio::StopEffect("pour_water", true);
+    AudioPlayer::Instance()->StopEffectByKey("pour_water");
     gameStep = GameStep_Win;
+    if (Button* b = btnRefresh.Get()) b->SetInteractable(false);
+    if (Button* b = btnHome.Get()) b->SetInteractable(false);
     Log::Info("level win:" + std::to_string(config.id));
     if (GameplayHooks::onWin) GameplayHooks::onWin(*this);
 }
@@ -432,8 +441,8 @@ void MireloGameScene::OnFail() {
     if (gameStep != GameStep_CheckWin) return;
     gameStep = GameStep_End;
     SetActive(ndFail, true);
-    LevelAudio::PlayEffect("level_failed");
-    LevelAudio::VibrateLong();
+    AudioPlayer::Instance()->PlayEffectByKey("level_failed");
+    AudioPlayer::Instance()->VibrateLong();
     Log::Info("level failed:" + std::to_string(config.id));
     if (GameplayHooks::onFail) GameplayHooks::onFail(*this);
 }

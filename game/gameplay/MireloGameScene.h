@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class Button;
 class Camera;
 class Line;
 class LineRenderer;
@@ -45,6 +46,8 @@ public:
     Ref<Node> ndSkip;
     Ref<Node> ndSuccesss;
     Ref<Node> handGuide;
+    Ref<Button> btnRefresh;
+    Ref<Button> btnHome;
 
     // --- state
     GameStep gameStep = GameStep_Draw;

@@ -2,7 +2,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 #include "game/config/Constant.h"
-#include "game/gameplay/LevelAudio.h"
+#include "engine/audio/AudioSource.h"
+#include "game/frame/AudioPlayer.h"
 #include "game/gameplay/Line.h"
 #include "game/gameplay/LineAnimator.h"
 #include "tests/game/gameplay/GameplayFixture.h"
@@ -13,6 +14,12 @@ std::vector<LineAnimator*> WaterLines() {
     for (Node* n : MireloGameScene::Instance->ndLineView->Children())
         if (auto* a = n->GetComponent<LineAnimator>()) out.push_back(a);
     return out;
+}
+int PlayingDings() {
+    int n = 0;
+    for (auto& source : AudioPlayer::Instance()->effects)
+        if (source && source->node()->name == "Sounds/ding" && source->isPlaying()) ++n;
+    return n;
 }
 bool Near(Vec2 a, Vec2 b) { return Vec2::Distance(a, b) < 1e-3f; }
 }  // namespace
@@ -141,6 +148,7 @@ TEST_F(GameplayTest, TheWashingCountReachesZeroOnceAfterTheLastTargetIsWashed) {
     ASSERT_EQ(Scene()->gameStep, GameStep_CheckWin);
     EXPECT_EQ(Scene()->cleanAnimCount, 2);
     double pouredB = -1, pouredA = -1, success = -1;
+    bool heardDing = false;
     int zeros = 0, lastCount = Scene()->cleanAnimCount;
     double until = Time::time + 12;
     while (Time::time < until) {
@@ -152,10 +160,13 @@ TEST_F(GameplayTest, TheWashingCountReachesZeroOnceAfterTheLastTargetIsWashed) {
         if (count == 0 && lastCount != 0) ++zeros;
         EXPECT_GE(count, 0);
         lastCount = count;
-        EXPECT_LE(LevelAudio::PlayingCount("ding"), 1);
+        int dings = PlayingDings();
+        EXPECT_LE(dings, 1);
+        heardDing = heardDing || dings > 0;
     }
     ASSERT_GT(pouredA, pouredB) << "the longer line arrives later";
     EXPECT_EQ(zeros, 1);
+    EXPECT_TRUE(heardDing);
     ASSERT_GT(success, 0);
     EXPECT_NEAR(success - pouredA, 2.0, 2.5 / 60) << "the mark waits for the last 2 s washing";
     EXPECT_EQ(wins, 1) << "the outcome does not wait for the washing";
