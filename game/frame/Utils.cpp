@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
-#include <numeric>
 #include <random>
 
 namespace {
