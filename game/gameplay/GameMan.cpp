@@ -134,7 +134,8 @@ bool GameMan::IsAllLevelFinished() const {
 
 void GameMan::OnLevelWon(const LevelConfig& played) {
     levelConfig = played;
-    if (played.id >= GetUnlockLevel())
+    if (tryLevel) return;   // a try-out books nothing
+    if (played.id == GetUnlockLevel())
         GameWin();
     else
         GameWinWithReplay();

@@ -68,7 +68,8 @@ public:
     void SetLevelConfig(const LevelConfig& ll) { levelConfig = ll; }
     void SetLastDrawPos(Vec2 start, Vec2 end, int levelId);
     bool IsAllLevelFinished() const;
-    // A level the game scene finished: books it as GameWin at the frontier, GameWinWithReplay before it.
+    // A level the game scene won: GameWin at the frontier, GameWinWithReplay for any other level, nothing
+    // for a try-out. A failure is booked as GameOver.
     void OnLevelWon(const LevelConfig& played);
     void OnLevelFailed(const LevelConfig& played);
 

@@ -85,6 +85,13 @@ TEST_F(GameManTest, AWinAtTheFrontierRaisesTheRecordAndAReplayOnlyMovesOn) {
     EXPECT_EQ(Stored(), stored);
     EXPECT_EQ(Tracked().size(), sent);
     EXPECT_EQ(Flow()->successCount, 1);
+
+    Win(12);   // beyond the frontier (a level chosen by the debug panel) raises nothing either
+    EXPECT_EQ(Record()->GetLevel(), 9);
+    Flow()->TryLevel(LevelConfig{9});
+    Win(9);    // a try-out of the authoring tools books nothing
+    EXPECT_EQ(Record()->GetLevel(), 9);
+    EXPECT_EQ(Flow()->successCount, 2);
 }
 
 TEST_F(GameManTest, FailuresAndRetriesCountUntilAWin) {

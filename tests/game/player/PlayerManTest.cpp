@@ -1,4 +1,5 @@
 #include "engine/platform/Log.h"
+#include "game/player/ClearPlayerPreb.h"
 #include "tests/game/player/PlayerFixture.h"
 
 #include <gmock/gmock.h>
@@ -271,6 +272,18 @@ TEST_F(PlayerTest, TheAccountTokenIsStoredButNeverLogged) {
     EXPECT_THAT(log.All(), HasSubstr("Ann"));
     EXPECT_THAT(log.All(), Not(HasSubstr("tok-abcdef123")));
     EXPECT_THAT(Stored(), HasSubstr(R"("token":"tok-abcdef123")"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerTest, TheStoreWipeToolDeletesEveryKeyWhenItIsCreated) {
+    Player()->AddDiamonds(5, "", "", 0, false);
+    ASSERT_TRUE(Prefs::SetInt("music_on", 0));
+    Node::Create("Dev")->AddComponent<ClearPlayerPreb>();
+    EXPECT_FALSE(Prefs::HasKey(PlayerMan::PLAYER_KEY));
+    EXPECT_FALSE(Prefs::HasKey("music_on"));
 }
 
 }  // namespace
