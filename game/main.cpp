@@ -5,6 +5,8 @@
 #include "engine/render/RenderSystem.h"
 #include "game/GameBoot.h"
 #include "game/frame/LogicMan.h"
+#include "game/gameplay/GameMan.h"
+#include "game/gameplay/MireloGameScene.h"
 #include "game/gameplay/LevelValidator.h"
 
 #include <cstdio>
@@ -23,6 +25,7 @@ const char* kUsage =
     "  --quality N          render quality 0 (low) to 2 (high)\n"
     "  --size WxH           window size in pixels (default 540x960, remembered)\n"
     "  --scene NAME         open the scene NAME directly (e.g. Gallery, EditorScene)\n"
+    "  --level N            open the game scene at level N\n"
     "  --frames N           stop after N frames\n"
     "  --screenshot FILE    after the frames, save the window as a PNG picture\n"
     "  --replay SCRIPT      play a JSON-lines script headless and print its dumps\n"
@@ -40,6 +43,7 @@ struct Options {
     std::string screenshot;
     std::string replay;
     int frames = -1;
+    int level = 0;
 };
 
 bool ParseInt(const char* text, int& out) {
@@ -68,7 +72,10 @@ bool Parse(int argc, char** argv, Options& o, std::string& error, bool& help) {
         else if (a == "--replay") { if (!value(v)) return false; o.replay = v; o.engine.headless = true; }
         else if (a == "--bridge") { if (!value(v)) return false; o.game.bridge = v; o.bridgeGiven = true; }
         else if (a == "--validate-levels") { o.validateLevels = true; o.engine.headless = true; }
-        else if (a == "--frames") {
+        else if (a == "--level") {
+            if (!value(v) || !ParseInt(v, o.level) || o.level < 1) { error = "--level needs a level number"; return false; }
+            if (o.scene.empty()) o.scene = "GameScene";
+        } else if (a == "--frames") {
             if (!value(v) || !ParseInt(v, o.frames)) { error = "--frames needs a whole number"; return false; }
         } else if (a == "--quality") {
             if (!value(v) || !ParseInt(v, o.engine.quality) || o.engine.quality > 2) { error = "--quality needs 0, 1 or 2"; return false; }
@@ -110,6 +117,10 @@ int main(int argc, char** argv) {
         return allWon ? 0 : 1;
     }
 
+    if (options.level > 0) {
+        GameMan::Instance()->currentLevel = options.level;
+        MireloGameScene::levelToLoad = options.level;
+    }
     std::string first = options.scene.empty() ? kFirstScene : options.scene;
     if (!SceneManager::LoadSceneNow(first)) {
         std::cerr << "mirelo: cannot open the scene " << first << " (see the log above)\n";
