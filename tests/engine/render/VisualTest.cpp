@@ -129,3 +129,51 @@ TEST_P(RenderVisual, ScreenshotShowsSpritesLinesAndUIWhereTheSceneSaysSo) {
 
 INSTANTIATE_TEST_SUITE_P(Renderers, RenderVisual, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? std::string("Software") : std::string("OpenGL"); });
+
+namespace {
+class GalleryVisual : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("MIRELO_VISUAL")) GTEST_SKIP() << "visual: run with ctest -L visual";
+        RegisterRenderTypes();
+        Resources::SetRoot(MIRELO_RESOURCE_DIR);
+        Resources::InstallSceneLoader();
+        RenderOptions o;
+        o.width = 540;
+        o.height = 960;
+        o.vsync = false;
+        o.title = "Mirelo gallery";
+        ASSERT_TRUE(RenderSystem::Get().Init(o));
+        App::AddSystem(&RenderSystem::Get());
+    }
+    void TearDown() override {
+        App::Shutdown();
+        App::RemoveSystem(&RenderSystem::Get());
+        RenderSystem::Get().Shutdown();
+        Resources::ClearCache();
+    }
+};
+}  // namespace
+
+// The development gallery loads and draws every widget where its file puts it.
+TEST_F(GalleryVisual, RenderVisualGalleryDrawsEveryPart) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Gallery"));
+    App::RunFrames(3);
+    std::string path = std::string(MIRELO_BINARY_DIR) + "/render_visual_gallery.png";
+    ASSERT_TRUE(RenderSystem::Get().SaveScreenshot(path));
+    SDL_Surface* shot = IMG_Load(path.c_str());
+    ASSERT_NE(shot, nullptr);
+    SDL_LockSurface(shot);
+    // 540×960: 0.75 window pixels per design pixel.
+    auto at = [&](float designX, float designY) {
+        return PixelAt(shot, static_cast<int>(designX * 0.75f), static_cast<int>(designY * 0.75f));
+    };
+    EXPECT_TRUE(Near(at(40, 640), {0xEA, 0xF6, 0xFB}));   // plain background beside the panel's top
+    Rgb play = at(360 - 200 - 80, 640 + 280);               // the green button, left of its label
+    EXPECT_GT(play.g, play.r + 40);
+    EXPECT_GT(play.g, play.b + 40);
+    Rgb water = at(360 - 150, 640 - 260);                   // the water line at (-1.5, 2.6)
+    EXPECT_TRUE(Near(water, {0, 149, 241}, 30));
+    SDL_UnlockSurface(shot);
+    SDL_FreeSurface(shot);
+}
