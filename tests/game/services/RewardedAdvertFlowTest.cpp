@@ -131,3 +131,29 @@ TEST_F(RewardedAdvertFlowTest, OnTheDesktopThePlayerWatchesTheOverlayAndIsPaid) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RewardedAdvertFlowTest, OnTheDesktopAnInterstitialEndsWithItsCallbackAfterTheCountdown) {
+    AndroidUtils::SetBridge(AndroidUtils::MakeBridge("desktop"));
+    auto* desktop = AndroidUtils::BridgeAs<DesktopSdk>();
+    ASSERT_NE(desktop, nullptr);
+    AdsManager* ads = AdsManager::Instance();
+    now += 41'000;   // past the first interval of the run
+    int ended = 0;
+    ASSERT_TRUE(ads->ShowInterstitial(AdsPlace_Pass, [&] { ++ended; }));
+    AdvertOverlay* advert = desktop->CurrentAdvert();
+    ASSERT_NE(advert, nullptr);
+    App::RunFrames(1);
+    EXPECT_FALSE(MusicPlaying());
+    EXPECT_FALSE(advert->ndClose->ActiveSelf());   // no way out before the countdown ends
+    App::RunSeconds(5.2);
+    ASSERT_TRUE(advert->ndClose->ActiveSelf());
+    advert->ndClose->GetComponent<Button>()->onClick.Invoke();
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(MusicPlaying());
+    EXPECT_TRUE(ads->enabledInterstitialAd);
+    EXPECT_TRUE(Logged("channel :desktop show interstitial ads finished"));
+}
+
+}  // namespace

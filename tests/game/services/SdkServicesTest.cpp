@@ -1,4 +1,5 @@
 #include "game/services/AnalyseManager.h"
+#include "game/services/GeoData.h"
 #include "game/services/NotificationManager.h"
 #include "game/services/RateManager.h"
 #include "game/services/RemoteConfigManager.h"
@@ -132,6 +133,28 @@ TEST_F(SdkServicesTest, SharingMailAndTheStorePageGoToTheSdk) {
     EXPECT_EQ(ArgsOf(calls[1]), Json::array({"support@example.com", "Feedback", "Model: Desktop"}));
     EXPECT_EQ(calls[2].method, "openApplicationMarket");
     EXPECT_EQ(ArgsOf(calls[2]), Json::array({"com.example.mirelo"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GeoData, KeysAreMatchedWithoutRegardToCaseAndOnlySuccessCounts) {
+    GeoData geo;
+    ASSERT_TRUE(GeoData::Parse(R"({"status":"success","Country":"Germany","COUNTRYCODE":"DE","ipAddress":"203.0.113.7"})", geo));
+    EXPECT_TRUE(geo.IsSuccess());
+    EXPECT_EQ(geo.Country, "Germany");
+    EXPECT_EQ(geo.CountryCode, "DE");
+    EXPECT_EQ(geo.IpAddress, "203.0.113.7");
+
+    ASSERT_TRUE(GeoData::Parse(R"({"status":"fail","message":"private range","countryCode":7})", geo));
+    EXPECT_FALSE(geo.IsSuccess());
+    EXPECT_EQ(geo.CountryCode, "");   // not text: not taken, and nothing of the earlier answer is left
+
+    GeoData untouched{"success", "France", "FR", ""};
+    EXPECT_FALSE(GeoData::Parse("<html>busy</html>", untouched));
+    EXPECT_FALSE(GeoData::Parse(R"(["success"])", untouched));
+    EXPECT_EQ(untouched.CountryCode, "FR");
 }
 
 }  // namespace
