@@ -34,14 +34,16 @@ protected:
         std::string error;
         ASSERT_TRUE(Engine::Boot(options, error)) << error;
         RegisterGameTypes();
+        savedHooks = {GameplayHooks::isTryLevel, GameplayHooks::onWin, GameplayHooks::onFail};
+        GameplayHooks::isTryLevel = nullptr;
         GameplayHooks::onWin = [this](MireloGameScene&) { ++wins; };
         GameplayHooks::onFail = [this](MireloGameScene&) { ++fails; };
     }
     void TearDown() override {
         Engine::Shutdown();
-        GameplayHooks::onWin = nullptr;
-        GameplayHooks::onFail = nullptr;
-        GameplayHooks::isTryLevel = nullptr;
+        GameplayHooks::isTryLevel = savedHooks.isTryLevel;
+        GameplayHooks::onWin = savedHooks.onWin;
+        GameplayHooks::onFail = savedHooks.onFail;
         MireloGameScene::configToLoad.reset();
         MireloGameScene::templateToLoad.reset();
     }
@@ -115,6 +117,11 @@ protected:
         while (Scene() && Scene()->gameStep == GameStep_CheckWin && Time::time < until) App::RunFrames(1);
     }
 
+    // The game flow's own hooks, put back after the test counted the outcomes itself.
+    struct {
+        std::function<bool()> isTryLevel;
+        std::function<void(MireloGameScene&)> onWin, onFail;
+    } savedHooks;
     TempFolder data;
     int wins = 0;
     int fails = 0;
