@@ -387,11 +387,37 @@ void RenderSystem::RenderFrameNow() {
 
 bool RenderSystem::SaveScreenshot(const std::string& path) {
     if (!backend_) return false;
-    backend_->CaptureNextFrame();
-    RenderFrameNow();
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
-    if (!backend_->ReadPixels(rgba, w, h) || w <= 0 || h <= 0) {
+    bool captured = false;
+    if (backend_->IsHeadless()) {
+        // Headless, the frame is drawn once more by a software renderer in memory, so the picture
+        // shows what a window would.
+        auto offscreen = std::make_unique<SdlRenderBackend>();
+        std::string error;
+        if (!offscreen->InitOffscreen(backend_->OutputWidth(), backend_->OutputHeight(), error)) {
+            Log::Error("screenshot: no offscreen renderer: " + error);
+            return false;
+        }
+        std::unique_ptr<RenderBackend> headless = std::move(backend_);
+        std::unique_ptr<Impl> headlessImpl = std::move(impl_);
+        backend_ = std::move(offscreen);
+        impl_ = std::make_unique<Impl>(*backend_);
+        SpriteTextures::BackendChanged(backend_.get());
+        FontLibrary::BackendGone();
+        backend_->CaptureNextFrame();
+        RenderFrameNow();
+        captured = backend_->ReadPixels(rgba, w, h);
+        impl_ = std::move(headlessImpl);
+        backend_ = std::move(headless);
+        SpriteTextures::BackendChanged(backend_.get());
+        FontLibrary::BackendGone();
+    } else {
+        backend_->CaptureNextFrame();
+        RenderFrameNow();
+        captured = backend_->ReadPixels(rgba, w, h);
+    }
+    if (!captured || w <= 0 || h <= 0) {
         Log::Error("screenshot: no frame to save");
         return false;
     }

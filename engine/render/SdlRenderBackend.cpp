@@ -15,6 +15,18 @@ static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord));
 SdlRenderBackend::~SdlRenderBackend() {
     for (auto& [id, tex] : textures_) SDL_DestroyTexture(tex);
     if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+bool SdlRenderBackend::InitOffscreen(int width, int height, std::string& error) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return true;
 }
 
 bool SdlRenderBackend::Init(SDL_Window* window, bool software, bool vsync, std::string& error) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Window;
 
@@ -16,6 +17,8 @@ class SdlRenderBackend : public RenderBackend {
 public:
     ~SdlRenderBackend() override;
     bool Init(SDL_Window* window, bool software, bool vsync, std::string& error);
+    // A software renderer drawing into memory, with no window or video driver (headless pictures).
+    bool InitOffscreen(int width, int height, std::string& error);
     // "opengl", "software", …
     std::string DriverName() const;
     SDL_Renderer* Handle() const { return renderer_; }
@@ -40,6 +43,7 @@ public:
 private:
     void Flush();
     SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;   // the offscreen target
     std::unordered_map<TextureId, SDL_Texture*> textures_;
     TextureId nextTexture_ = 1;
     std::vector<Vertex> vertices_;

@@ -5,7 +5,11 @@
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -202,4 +206,39 @@ TEST_F(RenderTest, WorldRenderersInsideACanvasDrawInCanvasUnitsClippedByTheirMas
     // One world unit at scale 0.28 is 28 canvas units, offset by 28 to the right.
     EXPECT_NEAR(minX, 180 + 28 - 14, 1e-3);
     EXPECT_NEAR(maxX, 180 + 28 + 14, 1e-3);
+}
+
+TEST_F(RenderTest, AHeadlessScreenshotDrawsTheFrameInMemory) {
+    camera->backgroundColor = Color::Rgb255(0xEA, 0xF6, 0xFB);
+    auto sprite = Resources::LoadSprite("Test#square");   // a red 100×100 square
+    ASSERT_NE(sprite, nullptr);
+    auto* r = AddSprite("Red", nullptr, 0, sprite);
+    r->node()->SetPosition({-2, 2, 0});
+    App::RunFrames(1);
+    std::string path = std::string(MIRELO_BINARY_DIR) + "/render_headless_shot.png";
+    ASSERT_TRUE(RenderSystem::Get().SaveScreenshot(path));
+    SDL_Surface* shot = IMG_Load(path.c_str());
+    ASSERT_NE(shot, nullptr);
+    ASSERT_EQ(shot->w, 720);
+    ASSERT_EQ(shot->h, 1280);
+    auto pixel = [&](int x, int y) {
+        SDL_Color c{};
+        Uint32 p = 0;
+        std::memcpy(&p, static_cast<Uint8*>(shot->pixels) + y * shot->pitch + x * shot->format->BytesPerPixel,
+                    shot->format->BytesPerPixel);
+        SDL_GetRGB(p, shot->format, &c.r, &c.g, &c.b);
+        return c;
+    };
+    SDL_LockSurface(shot);
+    SDL_Color red = pixel(160, 440), bg = pixel(300, 440);
+    SDL_UnlockSurface(shot);
+    SDL_FreeSurface(shot);
+    EXPECT_EQ(red.r, 255);
+    EXPECT_EQ(red.g, 0);
+    EXPECT_EQ(bg.r, 0xEA);
+    EXPECT_EQ(bg.b, 0xFB);
+    // The headless frames go on as before.
+    App::RunFrames(1);
+    ASSERT_EQ(Null().Draws().size(), 1u);
+    EXPECT_EQ(Null().Draws()[0].source, r);
 }
