@@ -70,7 +70,6 @@ void RectTransform::SetSizeDelta(Vec2 size) {
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 position) {
-    ApplyLayout();   // keep a pending move of the node before replacing the position
     anchoredPosition = position;
     ApplyLayout();
 }
@@ -94,8 +93,10 @@ void RectTransform::ApplyLayout() {
     Node* n = node();
     if (!n || RootCanvasAt(n)) return;
     Vec3 local = n->GetLocalPosition();
-    // Code that moved the node (a tween, SetLocalPosition) moved the anchored position with it.
-    if (applied_ && (std::fabs(local.x - lastApplied_.x) > 1e-4f || std::fabs(local.y - lastApplied_.y) > 1e-4f))
+    // Code that moved the node (a tween, SetLocalPosition, a new parent) moved the anchored position
+    // with it, unless the anchored position was itself set since: then that value wins.
+    bool moved = applied_ && (std::fabs(local.x - lastApplied_.x) > 1e-4f || std::fabs(local.y - lastApplied_.y) > 1e-4f);
+    if (moved && anchoredPosition == lastAnchored_)
         anchoredPosition += Vec2{local.x - lastApplied_.x, local.y - lastApplied_.y};
     UIRect pr = ParentArea();
     Vec2 lo{pr.x + anchorMin.x * pr.width, pr.y + anchorMin.y * pr.height};
@@ -104,6 +105,7 @@ void RectTransform::ApplyLayout() {
     Vec3 target{p.x, p.y, local.z};
     if (!(target == local)) n->SetLocalPosition(target);
     lastApplied_ = target;
+    lastAnchored_ = anchoredPosition;
     applied_ = true;
 }
 

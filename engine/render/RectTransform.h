@@ -63,5 +63,6 @@ protected:
 
 private:
     Vec3 lastApplied_{};
+    Vec2 lastAnchored_{};
     bool applied_ = false;
 };

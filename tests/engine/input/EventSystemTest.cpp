@@ -5,6 +5,9 @@
 #include "engine/render/RectMask2D.h"
 #include "engine/render/ScrollRect.h"
 #include "engine/render/Text.h"
+#include "engine/render/Toggle.h"
+
+#include <limits>
 #include "engine/render/UIRaycaster.h"
 
 TEST_F(InputTest, APressGoesToTheTopmostRaycastTarget) {
@@ -262,4 +265,68 @@ TEST(InputField, IntegerContentAcceptsByPosition) {
         {U'٣', 0, U"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(field.Accepts(c.ch, c.pos, c.current), c.ok) << static_cast<int>(c.ch);
+}
+
+TEST_F(InputTest, AButtonTintsItsGraphicWhilePressedAndWhenDisabled) {
+    int clicks = 0;
+    Button* b = MakeButton("B", canvas->node(), {0, 0}, {100, 100}, &clicks);
+    auto* image = b->GetComponent<Image>();
+    App::RunFrames(1);
+    EXPECT_EQ(image->tint, b->normalColor);
+    Input::InjectTouch(TouchPhase::Began, Screen({0, 0}), 0);
+    App::RunFrames(1);
+    EXPECT_EQ(image->tint, b->pressedColor);
+    Input::InjectTouch(TouchPhase::Ended, Screen({0, 0}), 0);
+    App::RunFrames(1);
+    EXPECT_EQ(image->tint, b->normalColor);
+    b->SetInteractable(false);
+    App::RunFrames(1);
+    EXPECT_EQ(image->tint, b->disabledColor);
+}
+
+TEST_F(InputTest, AToggleFlipsOnClickAndShowsItsCheckMark) {
+    RectTransform* rt = MakeRect("Switch", canvas->node(), {0, 0}, {120, 60});
+    rt->node()->AddComponent<Image>();
+    auto* toggle = rt->node()->AddComponent<Toggle>();
+    auto* check = MakeRect("On", rt->node(), {0, 0}, {100, 50})->node()->AddComponent<Image>();
+    check->raycastTarget = false;
+    toggle->graphic = check;
+    std::vector<bool> seen;
+    toggle->onValueChanged.AddListener([&](const bool& on) { seen.push_back(on); });
+    App::RunFrames(1);
+    EXPECT_TRUE(toggle->isOn());
+    Tap(Screen({0, 0}));
+    EXPECT_FALSE(toggle->isOn());
+    EXPECT_FALSE(check->IsEnabled());
+    Tap(Screen({0, 0}));
+    EXPECT_TRUE(check->IsEnabled());
+    toggle->SetIsOnWithoutNotify(false);
+    EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+}
+
+TEST_F(InputTest, AFlungScrollViewAsksForFramesUntilItStops) {
+    RectTransform* view = MakeRect("View", canvas->node(), {0, 0}, {600, 400});
+    view->node()->AddComponent<Image>();
+    auto* scroll = view->node()->AddComponent<ScrollRect>();
+    RectTransform* content = MakeRect("Content", view->node(), {0, 0}, {3000, 400});
+    scroll->content = content;
+    App::RunFrames(1);
+    EXPECT_EQ(App::SecondsUntilDue(), std::numeric_limits<double>::infinity());
+    Input::InjectTouch(TouchPhase::Began, Screen({0, 0}), 0);
+    App::RunFrames(1);
+    for (int i = 1; i <= 5; ++i) {
+        Input::InjectTouch(TouchPhase::Moved, Screen({-40.f * i, 0}), 0);
+        App::RunFrames(1);
+    }
+    Input::InjectTouch(TouchPhase::Ended, Screen({-200, 0}), 0);
+    App::RunFrames(1);
+    EXPECT_FALSE(scroll->IsDragging());
+    EXPECT_LT(scroll->velocity().x, -100);
+    EXPECT_EQ(App::SecondsUntilDue(), 0);
+    float x = content->anchoredPosition.x;
+    App::RunFrames(1);
+    EXPECT_LT(content->anchoredPosition.x, x);   // gliding on
+    App::RunSeconds(10);
+    EXPECT_EQ(scroll->velocity(), (Vec2{}));
+    EXPECT_EQ(App::SecondsUntilDue(), std::numeric_limits<double>::infinity());
 }

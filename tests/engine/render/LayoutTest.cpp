@@ -68,6 +68,28 @@ TEST_F(RenderTest, MovingAUINodeMovesItsAnchoredPosition) {
     EXPECT_FLOAT_EQ(rt->node()->GetLocalPosition().x, 110);
 }
 
+TEST_F(RenderTest, ASetAnchoredPositionWinsOverAMoveByANewParent) {
+    // What a dialog manager does: take a dialog under the canvas and make it fill it.
+    Canvas* canvas = MakeCanvas();
+    RectTransform* holder = MakeRect("Holder", canvas->node(), {200, 300}, {100, 100});
+    RectTransform* dialog = MakeRect("Dialog", holder->node(), {10, 10}, {50, 50});
+    dialog->node()->SetParent(canvas->node(), true);
+    dialog->anchoredPosition = {0, 0};
+    dialog->anchorMin = {0, 0};
+    dialog->anchorMax = {1, 1};
+    dialog->sizeDelta = {0, 0};
+    canvas->ApplyLayout();
+    EXPECT_EQ(dialog->anchoredPosition, (Vec2{0, 0}));
+    EXPECT_EQ(dialog->node()->GetLocalPosition(), (Vec3{0, 0, 0}));
+    EXPECT_EQ(dialog->rect().size(), (Vec2{720, 1280}));
+
+    // Kept world position with nothing set after: the move becomes the anchored position.
+    RectTransform* badge = MakeRect("Badge", holder->node(), {10, 10}, {20, 20});
+    badge->node()->SetParent(canvas->node(), true);
+    canvas->ApplyLayout();
+    EXPECT_EQ(badge->anchoredPosition, (Vec2{210, 310}));
+}
+
 TEST_F(RenderTest, CanvasCoversTheViewportAndMapsToScreenPixels) {
     Canvas* canvas = MakeCanvas();
     RectTransform* top = MakeRect("TopLeft", canvas->node(), {0, 0}, {100, 100});
