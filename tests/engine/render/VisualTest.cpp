@@ -3,6 +3,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
@@ -11,13 +12,16 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Text.h"
+#include "engine/render/Window.h"
 #include "engine/resources/Resources.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -176,4 +180,49 @@ TEST_F(GalleryVisual, RenderVisualGalleryDrawsEveryPart) {
     EXPECT_TRUE(Near(water, {0, 149, 241}, 30));
     SDL_UnlockSurface(shot);
     SDL_FreeSurface(shot);
+}
+
+// A wider window keeps the 9:16 design between bars, and the next start opens at the last size.
+TEST(RenderVisualWindow, LetterboxBarsAndARememberedSize) {
+    if (!std::getenv("MIRELO_VISUAL")) GTEST_SKIP() << "visual: run with ctest -L visual";
+    std::string prefs = std::string(MIRELO_BINARY_DIR) + "/render_visual_prefs.db";
+    std::remove(prefs.c_str());
+    ASSERT_TRUE(Prefs::Open(prefs));
+    RegisterRenderTypes();
+    SceneManager::CreateEmptyScene("Visual");
+    RenderOptions o;
+    o.vsync = false;
+    ASSERT_TRUE(RenderSystem::Get().Init(o));
+    App::AddSystem(&RenderSystem::Get());
+    auto* cam = Node::Create("Camera")->AddComponent<Camera>();
+    cam->backgroundColor = Color::Rgb255(0xEA, 0xF6, 0xFB);
+    SDL_SetWindowSize(RenderSystem::Get().GetWindow()->Handle(), 800, 640);
+    SDL_Delay(100);
+    SDL_PumpEvents();
+    App::RunFrames(2);
+    EXPECT_EQ(Screen::width(), 800);
+    std::string path = std::string(MIRELO_BINARY_DIR) + "/render_visual_letterbox.png";
+    ASSERT_TRUE(RenderSystem::Get().SaveScreenshot(path));
+    SDL_Surface* shot = IMG_Load(path.c_str());
+    ASSERT_NE(shot, nullptr);
+    SDL_LockSurface(shot);
+    EXPECT_TRUE(Near(PixelAt(shot, 5, 320), {0, 0, 0}));              // bar
+    EXPECT_TRUE(Near(PixelAt(shot, 795, 320), {0, 0, 0}));            // bar
+    EXPECT_TRUE(Near(PixelAt(shot, 400, 320), {0xEA, 0xF6, 0xFB}));   // the 360×640 design area
+    EXPECT_TRUE(Near(PixelAt(shot, 222, 320), {0xEA, 0xF6, 0xFB}));
+    SDL_UnlockSurface(shot);
+    SDL_FreeSurface(shot);
+    App::Shutdown();
+    App::RemoveSystem(&RenderSystem::Get());
+    RenderSystem::Get().Shutdown();   // remembers the size
+
+    EXPECT_EQ(Prefs::GetInt("window_w"), 800);
+    EXPECT_EQ(Prefs::GetInt("window_h"), 640);
+    ASSERT_TRUE(RenderSystem::Get().Init(o));
+    int w = 0, h = 0;
+    RenderSystem::Get().GetWindow()->Size(w, h);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 640);
+    RenderSystem::Get().Shutdown();
+    Prefs::Close();
 }
