@@ -2,9 +2,13 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
+#include "game/gameplay/Bathtub.h"
 #include "game/gameplay/LevelComponent.h"
+#include "game/gameplay/Pipe.h"
 #include "game/player/PlayerMan.h"
 #include "tests/game/gameplay/GameplayFixture.h"
+
+#include <filesystem>
 
 namespace {
 std::vector<std::string> Names(const std::vector<std::shared_ptr<PipePort>>& ports) {
@@ -104,4 +108,27 @@ TEST_F(GameplayTest, ATubPictureFollowsTheBathroomSkinAndItsIndex) {
     PlayerMan::Instance()->SetCurrentSkinId(4, ItemType_EGG_SKIN, true);
     EXPECT_EQ(level->Find("Tub A")->GetComponent<SpriteRenderer>()->sprite->name, "bathtub_4_1");
     EXPECT_EQ(level->Find("Tub B")->GetComponent<SpriteRenderer>()->sprite->name, "bathtub_4_2");
+}
+
+TEST_F(GameplayTest, EveryPieceLoadsAndItsPortsAreTouchable) {
+    namespace fs = std::filesystem;
+    int pieces = 0;
+    for (auto& entry : fs::directory_iterator(std::string(MIRELO_RESOURCE_DIR) + "/Mirelo/Prefabs/Pieces")) {
+        if (entry.path().extension() != ".json") continue;
+        std::string path = "Mirelo/Prefabs/Pieces/" + entry.path().stem().string();
+        Node* piece = Resources::Instantiate(path);
+        ASSERT_NE(piece, nullptr) << path;
+        ++pieces;
+        Pipe* pipe = piece->GetComponent<Pipe>();
+        if (!pipe) continue;
+        EXPECT_TRUE(piece->tag == "Start" || piece->tag == "Pipe" || piece->tag == "Finish") << path;
+        ASSERT_TRUE(pipe->hintParent) << path;
+        EXPECT_GT(pipe->hintParent->ChildCount(), 0) << path;
+        for (Node* port : pipe->hintParent->Children()) EXPECT_EQ(port->tag, "Player") << path;
+        if (piece->tag == "Finish") {
+            EXPECT_EQ(pipe->hintParent->ChildCount(), 1) << path << ": a target is washed only with one port";
+            EXPECT_NE(piece->GetComponent<Bathtub>(), nullptr) << path << ": its animal is washed";
+        }
+    }
+    EXPECT_GE(pieces, 10);
 }
