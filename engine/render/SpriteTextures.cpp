@@ -17,6 +17,7 @@
 struct SpriteTexture {
     RenderBackend* backend = nullptr;
     unsigned generation = 0;
+    unsigned settings = 0;
     TextureId id = 0;
     float scale = 0;
     bool failed = false;
@@ -87,7 +88,7 @@ void SpriteTextures::BackendChanged(RenderBackend* backend) {
 TextureId SpriteTextures::Get(RenderBackend& backend, const Sprite& sprite, float rasterScale) {
     auto* tex = static_cast<SpriteTexture*>(sprite.backendData.get());
     bool svg = EndsWith(sprite.file, ".svg");
-    if (tex && tex->generation == generation_ && tex->backend == &backend) {
+    if (tex && tex->generation == generation_ && tex->backend == &backend && tex->settings == settings_) {
         if (tex->failed) return 0;
         // Rasterise again only when the density grew noticeably (a move to a denser screen).
         if (!svg || rasterScale <= tex->scale * 1.05f) return tex->id;
@@ -95,6 +96,7 @@ TextureId SpriteTextures::Get(RenderBackend& backend, const Sprite& sprite, floa
     auto fresh = std::make_shared<SpriteTexture>();
     fresh->backend = &backend;
     fresh->generation = generation_;
+    fresh->settings = settings_;
     fresh->scale = rasterScale;
     if (sprite.file.empty() || !std::filesystem::exists(sprite.file)) {
         LogOnce(sprite, sprite.file.empty() ? "no file" : "missing file " + sprite.file);

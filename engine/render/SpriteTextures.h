@@ -16,7 +16,11 @@ public:
     static TextureId Get(RenderBackend& backend, const Sprite& sprite, float rasterScale);
     // A new backend is live (or none): textures made before are forgotten, not freed.
     static void BackendChanged(RenderBackend* backend);
-    static void SetLinearFilter(bool linear) { linear_ = linear; }
+    // Changing the filter remakes every texture on its next use (the old ones are freed).
+    static void SetLinearFilter(bool linear) {
+        if (linear != linear_) ++settings_;
+        linear_ = linear;
+    }
     static bool LinearFilter() { return linear_; }
     static RenderBackend* CurrentBackend() { return backend_; }
     // An RGBA8 copy of a surface's pixels (any format); false on failure.
@@ -24,7 +28,8 @@ public:
 
 private:
     static inline RenderBackend* backend_ = nullptr;
-    static inline unsigned generation_ = 1;
+    static inline unsigned generation_ = 1;   // changes with the backend
+    static inline unsigned settings_ = 1;     // changes with the texture filter
     static inline bool linear_ = true;
     friend struct SpriteTexture;
 };

@@ -242,3 +242,29 @@ TEST_F(RenderTest, AHeadlessScreenshotDrawsTheFrameInMemory) {
     ASSERT_EQ(Null().Draws().size(), 1u);
     EXPECT_EQ(Null().Draws()[0].source, r);
 }
+
+TEST_F(RenderTest, SpriteTexturesAreMadeOnceAndRemadeForANewFilterOrADenserScreen) {
+    auto sprite = TestSprite();
+    AddSprite("A", nullptr, 0, sprite);
+    AddSprite("B", nullptr, 0, sprite);
+    App::RunFrames(3);
+    EXPECT_EQ(Null().LiveTextureCount(), 1);
+    TextureId first = Null().Draws()[0].texture;
+    EXPECT_EQ(Null().Draws()[1].texture, first);
+    int w = 0, h = 0;
+    ASSERT_TRUE(Null().TextureSize(first, w, h));
+    EXPECT_EQ(w, 100);
+
+    RenderSystem::Get().SetQuality(0);   // nearest filtering, and half the raster size
+    App::RunFrames(1);
+    EXPECT_EQ(Null().LiveTextureCount(), 1);
+    TextureId low = Null().Draws()[0].texture;
+    EXPECT_NE(low, first);
+    ASSERT_TRUE(Null().TextureSize(low, w, h));
+    EXPECT_EQ(w, 50);
+    RenderSystem::Get().SetQuality(2);
+    App::RunFrames(1);
+    ASSERT_TRUE(Null().TextureSize(Null().Draws()[0].texture, w, h));
+    EXPECT_EQ(w, 100);
+    EXPECT_EQ(Null().LiveTextureCount(), 1);
+}
