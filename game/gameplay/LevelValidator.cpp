@@ -5,9 +5,11 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "game/config/ConfigMan.h"
+#include "game/gameplay/GameplayHooks.h"
 #include "game/gameplay/MireloGameScene.h"
 
 #include <ostream>
+#include <tuple>
 
 namespace {
 void Touch(TouchPhase phase, const PointPos& p) {
@@ -54,11 +56,17 @@ LevelValidation LevelValidator::ValidateLevel(const LevelConfig& config, std::sh
     result.id = config.id;
     auto savedConfig = MireloGameScene::configToLoad;
     auto savedTemplate = MireloGameScene::templateToLoad;
+    // A proof is not a play: the game flow books nothing (no level raised in the player record).
+    auto savedHooks = std::tuple{GameplayHooks::isTryLevel, GameplayHooks::onWin, GameplayHooks::onFail};
     MireloGameScene::configToLoad = config;
     MireloGameScene::templateToLoad = std::move(levelTemplate);
+    GameplayHooks::isTryLevel = nullptr;
+    GameplayHooks::onWin = nullptr;
+    GameplayHooks::onFail = nullptr;
     auto restore = [&] {
         MireloGameScene::configToLoad = savedConfig;
         MireloGameScene::templateToLoad = savedTemplate;
+        std::tie(GameplayHooks::isTryLevel, GameplayHooks::onWin, GameplayHooks::onFail) = savedHooks;
     };
 
     if (!SceneManager::LoadSceneNow("GameScene")) {

@@ -7,6 +7,7 @@
 TEST_F(GameplayTest, EveryShippedLevelIsWonByItsSolutionLines) {
     auto results = LevelValidator::ValidateAll();
     ASSERT_GE(results.size(), 5u);
+    EXPECT_EQ(wins, 0) << "the game flow books nothing for a proof";
     for (const auto& r : results) EXPECT_TRUE(r.won) << "Level " << r.id << ": " << r.reason;
     std::ostringstream out;
     EXPECT_TRUE(LevelValidator::Report(results, out)) << out.str();
