@@ -28,7 +28,11 @@ void GamePrepare::Awake() {
 }
 
 void GamePrepare::OnDestroy() {
-    if (pauseListener_) App::RemovePauseListener(pauseListener_);
+    if (!pauseListener_) return;   // a copy that found the application already prepared
+    App::RemovePauseListener(pauseListener_);
+    // The prepared object survives every scene load, so it goes only when the engine shuts down;
+    // an engine booted again in the same process (tests) prepares again.
+    _inited = false;
     Log::Info("OnApplicationQuit");
 }
 
