@@ -20,7 +20,7 @@ float DiamondsComponent::DurationFor(int delta) {
     return 0.8f;
 }
 
-void DiamondsComponent::Awake() {
+void DiamondsComponent::Start() {
     if (Text* label = lblDiamond.Get()) {
         numberAnim = label->node()->AddComponent<NumberAnimation>();
         numberAnim->Init("", "");

@@ -28,6 +28,7 @@ public:
     void OnDiamondsClicked();
 
 protected:
-    void Awake() override;
+    // Set up before the first frame, so managers started by the same scene are ready.
+    void Start() override;
     void OnDestroy() override;
 };

@@ -3,6 +3,7 @@
 #include "engine/resources/Reflection.h"
 #include "game/economy/CoinsManager.h"
 #include "game/economy/DiamondsComponent.h"
+#include "game/economy/EconomyShowcase.h"
 #include "game/economy/GameDiamond.h"
 #include "game/economy/GetItemComponent.h"
 #include "game/economy/LuckySpinComponent.h"
@@ -15,6 +16,7 @@ void RegisterEconomyTypes() {
     Reflection::Register<DiamondsComponent>("DiamondsComponent");
     Reflection::Register<CoinsManager>("CoinsManager");
     Reflection::Register<GameDiamond>("GameDiamond");
+    Reflection::Register<EconomyShowcase>("EconomyShowcase");
     // The manager, so its hidden node carries its name (the advert placement).
     Reflection::Register<StoreMan>("StoreMan");
 

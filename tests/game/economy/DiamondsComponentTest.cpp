@@ -16,6 +16,7 @@ class DiamondCounter : public EconomyTest, public ::testing::WithParamInterface<
 protected:
     DiamondsComponent* MakeCounter() {
         Node* view = Resources::Instantiate("Mirelo/Prefabs/DiamondsCounter", canvas);
+        App::RunFrames(1);   // set up before its first frame
         return view ? view->GetComponent<DiamondsComponent>() : nullptr;
     }
 };
@@ -60,6 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Durations, DiamondCounter,
 TEST_F(EconomyTest, TheDiamondCounterShowsZeroWhileAnotherGameIsSelected) {
     Node* view = Resources::Instantiate("Mirelo/Prefabs/DiamondsCounter", canvas);
     ASSERT_NE(view, nullptr);
+    App::RunFrames(1);
     EXPECT_EQ(view->GetComponent<DiamondsComponent>()->lblDiamond->text, "0");
 }
 
@@ -76,6 +78,7 @@ TEST_F(EconomyTest, TappingTheDiamondCounterOpensTheShop) {
 TEST_F(EconomyTest, ARemovedDiamondCounterStopsListening) {
     Node* view = Resources::Instantiate("Mirelo/Prefabs/DiamondsCounter", canvas);
     ASSERT_NE(view, nullptr);
+    App::RunFrames(1);
     const int listening = TTEventDispatcher::Instance()->ListenerCount("UpdateDiamonds");
     DestroyImmediate(view);
     EXPECT_EQ(TTEventDispatcher::Instance()->ListenerCount("UpdateDiamonds"), listening - 1);
