@@ -1,0 +1,57 @@
+#pragma once
+// The real game, headless: the engine booted on a temporary data folder with the shipped
+// resources, the game's types and the scripted bridge, fixed 1/60 s frames. Torn down after.
+#include "engine/core/App.h"
+#include "engine/core/SceneManager.h"
+#include "engine/host/Engine.h"
+#include "engine/host/ReplayDriver.h"
+#include "game/GameBoot.h"
+#include "game/services/AndroidUtils.h"
+#include "game/services/ScriptedBridge.h"
+#include "tests/engine/platform/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+class TestGame : public ::testing::Test {
+protected:
+    void SetUp() override { Boot(); }
+    void TearDown() override {
+        ReplayDriver::Reset();
+        Engine::Shutdown();
+    }
+    // Boots (again) on the same data folder: a second boot is a restart of the game.
+    void Boot(const std::string& resourceDir = MIRELO_RESOURCE_DIR) {
+        if (Engine::IsBooted()) {
+            ReplayDriver::Reset();
+            Engine::Shutdown();
+        }
+        EngineOptions options;
+        options.headless = true;
+        options.dataDir = data.path;
+        options.resourceDir = resourceDir;
+        std::string error;
+        ASSERT_TRUE(Engine::Boot(options, error)) << error;
+        GameOptions game;
+        game.bridge = "scripted";
+        ASSERT_TRUE(BootGame(game, error)) << error;
+    }
+    ScriptedBridge* Bridge() { return AndroidUtils::BridgeAs<ScriptedBridge>(); }
+    // Runs replay steps, one JSON object a line; fails the test at the first failing step.
+    void Replay(const std::string& lines) {
+        std::istringstream in(lines);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.empty()) continue;
+            Json step;
+            ASSERT_TRUE(ParseJson(line, step, nullptr)) << line;
+            std::string error;
+            ASSERT_TRUE(ReplayDriver::RunStep(step, dumps, error)) << line << ": " << error;
+        }
+    }
+
+    TempFolder data;
+    std::ostringstream dumps;
+};
