@@ -6,7 +6,6 @@
 #include "game/frame/DiamondsUpdate.h"
 #include "game/frame/TTEventDispatcher.h"
 #include "game/player/AppsMan.h"
-#include "game/player/PlayerMan.h"
 
 #include <string>
 
@@ -24,8 +23,8 @@ void DiamondsComponent::Start() {
     if (Text* label = lblDiamond.Get()) {
         numberAnim = label->node()->AddComponent<NumberAnimation>();
         numberAnim->Init("", "");
-        // Another game of the family selected: its balance is not ours to show.
-        label->text = std::to_string(AppsMan::Instance()->GetCurrentName() == AppName_Mirelo ? PlayerMan::Instance()->GetDiamonds() : 0);
+        // 0 while another game of the family is selected: its balance is not ours to show.
+        label->text = std::to_string(AppsMan::Instance()->GetDiamonds());
     } else {
         Log::Warning("DiamondsComponent: no lblDiamond on " + node()->Path());
     }

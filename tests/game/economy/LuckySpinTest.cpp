@@ -1,5 +1,7 @@
 #include "tests/game/economy/EconomyFixture.h"
 
+#include "game/frame/AudioPlayer.h"
+
 namespace {
 
 // What the spin's label showed, frame by frame, each change with the frame it appeared in.
@@ -25,6 +27,7 @@ TEST_F(EconomyTest, TheLuckySpinRollsNineNumbersThenStopsOnTheDrawnValue) {
     });
     ASSERT_TRUE(spin);
     EXPECT_EQ(DialogManager::Instance()->TopDialog(), spin->node());
+    EXPECT_TRUE(AudioPlayer::Instance()->IsPlayingEffect("scatter_1")) << "each step clicks";
 
     Shown shown;
     shown.Sample(0, spin.Get());

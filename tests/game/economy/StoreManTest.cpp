@@ -2,10 +2,13 @@
 
 #include "engine/platform/Log.h"
 #include "game/config/ConfigMan.h"
+#include "game/frame/AudioPlayer.h"
 #include "game/frame/DiamondsUpdate.h"
 #include "game/frame/TTEventDispatcher.h"
 #include "game/frame/Utils.h"
 #include "game/gameplay/GameMan.h"
+#include "game/player/AppsMan.h"
+#include "game/services/AdsManager.h"
 
 #include <optional>
 
@@ -81,6 +84,17 @@ TEST_F(EconomyTest, WithoutAnAdvertTheCallerHearsFalseAtOnce) {
     EXPECT_EQ(results.heard, std::vector<bool>{false});
     EXPECT_TRUE(bridge->CallsOf("showRewardVideoAd").empty());
     EXPECT_EQ(LastParams("WatchRVRate"), R"({"result":"fail"})");
+}
+
+TEST_F(EconomyTest, TheGameRegistryForwardsItsRewardedAdvertsHere) {
+    AppsMan::Instance()->SelectApp(AppName_Mirelo);
+    AdvertReady(true);
+    Results results;
+    AppsMan::Instance()->CheckAndShowRewardVideo("daily_bonus", results.Action());
+    PlayAdvert(false);
+    Wait(0.6);
+    EXPECT_EQ(results.heard, std::vector<bool>{true});
+    EXPECT_EQ(LastParams("WatchRVSource"), R"({"name":"daily_bonus","game":"Mirelo"})");
 }
 
 TEST_F(EconomyTest, ASecondAdvertRequestReplacesTheWaitingCallback) {
@@ -166,7 +180,8 @@ TEST_F(EconomyTest, ExperimentGroupsJoinTheAdvertReportOnlyWhenStored) {
     EXPECT_EQ(LastParams("WatchRVSource"), R"({"name":"hint","game":"Mirelo","ABLevel":"g-b","ManRange":"g-c"})");
 
     TrackParams interstitial{{"name", "pass"}};
-    Store()->LogABTest(interstitial);
+    ASSERT_TRUE(AdsManager::Instance()->logABTest) << "the advert manager asks the store for the groups";
+    AdsManager::Instance()->logABTest(interstitial);
     EXPECT_EQ(AnalyseManager::ParamsText(interstitial), R"({"name":"pass","ABLevel":"g-b","ManRange":"g-c"})");
 }
 
@@ -294,6 +309,7 @@ TEST_F(EconomyTest, TheItemRewardDialogGrantsOnlyWhenDismissed) {
     EXPECT_EQ(dialog->itemImage->sprite, item.GetSprite());
     EXPECT_EQ(Player()->GetDiamonds(), diamonds);
     EXPECT_EQ(called, 0);
+    EXPECT_TRUE(AudioPlayer::Instance()->IsPlayingEffect("get_items"));
 
     dialog->OkClicked();
     EXPECT_EQ(Player()->GetDiamonds(), diamonds + 1500);
