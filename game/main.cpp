@@ -6,7 +6,6 @@
 #include "game/GameBoot.h"
 #include "game/frame/LogicMan.h"
 #include "game/gameplay/GameMan.h"
-#include "game/gameplay/MireloGameScene.h"
 #include "game/gameplay/LevelValidator.h"
 
 #include <cstdio>
@@ -117,10 +116,7 @@ int main(int argc, char** argv) {
         return allWon ? 0 : 1;
     }
 
-    if (options.level > 0) {
-        GameMan::Instance()->currentLevel = options.level;
-        MireloGameScene::levelToLoad = options.level;
-    }
+    if (options.level > 0) GameMan::Instance()->currentLevel = options.level;
     std::string first = options.scene.empty() ? kFirstScene : options.scene;
     if (!SceneManager::LoadSceneNow(first)) {
         std::cerr << "mirelo: cannot open the scene " << first << " (see the log above)\n";

@@ -6,7 +6,6 @@
 #include "engine/platform/Settings.h"
 #include "game/config/ConfigMan.h"
 #include "game/frame/Clock.h"
-#include "game/gameplay/MireloGameScene.h"
 #include "game/player/FlowHooks.h"
 #include "game/player/PlayerMan.h"
 #include "game/services/AnalyseManager.h"
@@ -93,8 +92,7 @@ void GameMan::SkipLevel() {
 }
 
 void GameMan::LoadGameScene() {
-    MireloGameScene::levelToLoad = currentLevel;
-    SceneManager::LoadScene("GameScene");
+    SceneManager::LoadScene("GameScene");   // the scene plays currentLevel
 }
 
 void GameMan::EnterNextLevel() {

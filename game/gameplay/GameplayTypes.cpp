@@ -2,6 +2,7 @@
 
 #include "engine/resources/Reflection.h"
 #include "game/gameplay/Bathtub.h"
+#include "game/gameplay/GuidePath.h"
 #include "game/gameplay/House.h"
 #include "game/gameplay/LevelComponent.h"
 #include "game/gameplay/Line.h"
@@ -25,4 +26,5 @@ void RegisterGameplayTypes() {
     Reflection::Register<PigAnim>("PigAnim");
     Reflection::Register<WolfAnim>("WolfAnim");
     Reflection::Register<MireloGameScene>("MireloGameScene");
+    Reflection::Register<GuidePath>("GuidePath");
 }

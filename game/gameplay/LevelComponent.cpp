@@ -3,7 +3,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Reflection.h"
-#include "game/gameplay/GameplayHooks.h"
+#include "game/gameplay/GameMan.h"
 #include "game/gameplay/Pipe.h"
 #include "engine/platform/Log.h"
 
@@ -15,7 +15,7 @@ void LevelComponent::Init() {
         Node* child = *it;
         const std::string& tag = child->tag;
         if (tag == "Edge") {
-            if (!GameplayHooks::IsTryLevel()) Destroy(child);
+            if (!GameMan::Instance()->tryLevel) Destroy(child);
             continue;
         }
         if (tag != "Pipe" && tag != "Finish" && tag != "Start") continue;

@@ -5,11 +5,10 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "game/config/ConfigMan.h"
-#include "game/gameplay/GameplayHooks.h"
+#include "game/gameplay/GameMan.h"
 #include "game/gameplay/MireloGameScene.h"
 
 #include <ostream>
-#include <tuple>
 
 namespace {
 void Touch(TouchPhase phase, const PointPos& p) {
@@ -54,19 +53,24 @@ std::string DrawLine(const LineHint& hint, int number) {
 LevelValidation LevelValidator::ValidateLevel(const LevelConfig& config, std::shared_ptr<Prefab> levelTemplate) {
     LevelValidation result;
     result.id = config.id;
-    auto savedConfig = MireloGameScene::configToLoad;
     auto savedTemplate = MireloGameScene::templateToLoad;
-    // A proof is not a play: the game flow books nothing (no level raised in the player record).
-    auto savedHooks = std::tuple{GameplayHooks::isTryLevel, GameplayHooks::onWin, GameplayHooks::onFail};
-    MireloGameScene::configToLoad = config;
+    // A proof is not a play: the level is tried out as the authoring tools do, so the game flow
+    // books nothing (no level raised in the player record), and the flow's state is put back after.
+    GameMan* flow = GameMan::Instance();
+    struct {
+        bool tryLevel;
+        std::optional<LevelConfig> levelConfig;
+        int currentLevel, failCount, successCount;
+    } saved{flow->tryLevel, flow->levelConfig, flow->currentLevel, flow->failCount, flow->successCount};
+    flow->TryLevel(config);
     MireloGameScene::templateToLoad = std::move(levelTemplate);
-    GameplayHooks::isTryLevel = nullptr;
-    GameplayHooks::onWin = nullptr;
-    GameplayHooks::onFail = nullptr;
     auto restore = [&] {
-        MireloGameScene::configToLoad = savedConfig;
         MireloGameScene::templateToLoad = savedTemplate;
-        std::tie(GameplayHooks::isTryLevel, GameplayHooks::onWin, GameplayHooks::onFail) = savedHooks;
+        flow->tryLevel = saved.tryLevel;
+        flow->levelConfig = saved.levelConfig;
+        flow->currentLevel = saved.currentLevel;
+        flow->failCount = saved.failCount;
+        flow->successCount = saved.successCount;
     };
 
     if (!SceneManager::LoadSceneNow("GameScene")) {

@@ -1,5 +1,7 @@
 #include "game/gameplay/MireloGameScene.h"
 
+#include "engine/core/Routine.h"
+#include "engine/core/SceneManager.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
@@ -8,25 +10,49 @@
 #include "engine/render/Button.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/RectTransform.h"
+#include "engine/render/Text.h"
 #include "engine/resources/Reflection.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
+#include "game/config/AppConstant.h"
 #include "game/config/ConfigMan.h"
 #include "game/config/Constant.h"
+#include "game/economy/StoreMan.h"
 #include "game/frame/AudioHelper.h"
 #include "game/frame/AudioPlayer.h"
 #include "game/frame/DialogManager.h"
+#include "game/frame/LogicMan.h"
+#include "game/frame/Utils.h"
 #include "game/gameplay/Bathtub.h"
-#include "game/gameplay/GameplayHooks.h"
+#include "game/gameplay/GameMan.h"
+#include "game/gameplay/GuidePath.h"
 #include "game/gameplay/LevelComponent.h"
 #include "game/gameplay/Line.h"
 #include "game/gameplay/LineAnimator.h"
 #include "game/gameplay/Pipe.h"
+#include "game/player/ABTestType.h"
+#include "game/player/FlowHooks.h"
+#include "game/player/PlayerMan.h"
+#if __has_include("game/screens/MireloSuccessComponent.h") && __has_include("game/screens/NoticeComponent.h") && __has_include("game/screens/MireloRateComponent.h")
+#define MIRELO_SCREENS 1
+#include "game/screens/MireloRateComponent.h"
+#include "game/screens/MireloSuccessComponent.h"
+#include "game/screens/NoticeComponent.h"
+#endif
+#include "game/services/AdsManager.h"
+#include "game/services/AnalyseManager.h"
 
 #include <algorithm>
 
 void MireloGameScene::Reflect(TypeInfo& t) {
     t.Field("mCamera", &MireloGameScene::mCamera)
+        .Field("fps", &MireloGameScene::fps)
+        .Field("ndNormal", &MireloGameScene::ndNormal)
+        .Field("ndEditor", &MireloGameScene::ndEditor)
+        .Field("lblLevel", &MireloGameScene::lblLevel)
+        .Field("lblEditorLevel", &MireloGameScene::lblEditorLevel)
+        .Field("ndLeftTop", &MireloGameScene::ndLeftTop)
         .Field("ndGameView", &MireloGameScene::ndGameView)
         .Field("ndLineView", &MireloGameScene::ndLineView)
         .Field("ndHintView", &MireloGameScene::ndHintView)
@@ -41,45 +67,126 @@ void MireloGameScene::Reflect(TypeInfo& t) {
         .Field("ndSuccesss", &MireloGameScene::ndSuccesss)
         .Field("handGuide", &MireloGameScene::handGuide)
         .Field("btnRefresh", &MireloGameScene::btnRefresh)
-        .Field("btnHome", &MireloGameScene::btnHome);
+        .Field("btnHome", &MireloGameScene::btnHome)
+        .Handler("RetryClicked", &MireloGameScene::RetryClicked)
+        .Handler("OnHomeClicked", &MireloGameScene::OnHomeClicked)
+        .Handler("SkinClicked", &MireloGameScene::SkinClicked)
+        .Handler("BackClicked", &MireloGameScene::BackClicked)
+        .Handler("OnNextClicked", &MireloGameScene::OnNextClicked)
+        .Handler("OnSaveClicked", &MireloGameScene::OnSaveClicked)
+        .Handler("OnHintClicked", &MireloGameScene::OnHintClicked)
+        .Handler("OnUndoClicked", &MireloGameScene::OnUndoClicked)
+        .Handler("OnSkipClicked", &MireloGameScene::OnSkipClicked);
 }
 
 // ---- lifecycle
 
-void MireloGameScene::Awake() { Instance = this; }
-
-void MireloGameScene::Start() {
-    config = configToLoad ? *configToLoad : LevelFromTable(levelToLoad);
-    Init();
+void MireloGameScene::Awake() {
+    Instance = this;
+    // The item buttons of the scene ask it whether an item can be used and apply it here.
+    FlowHooks::canUseItem = [](ItemType type) {
+        MireloGameScene* scene = Instance.Get();
+        return scene && scene->CanUseItem(type);
+    };
+    FlowHooks::useItemOnScreen = [](ItemType type) {
+        if (MireloGameScene* scene = Instance.Get()) scene->UseItem(type);
+    };
 }
 
-LevelConfig MireloGameScene::LevelFromTable(int id) {
+void MireloGameScene::Start() {
+    // The data layer, when the scene was opened straight from the command line or a test.
+    LogicMan::Instance()->StartGame();
+    if (Utils::IsNotchScreen()) {
+        if (auto* rect = ndLeftTop ? ndLeftTop->GetComponent<RectTransform>() : nullptr)
+            rect->anchoredPosition.y -= 40;
+    }
+    SetActive(fps, false);
+    GameMan* flow = GameMan::Instance();
+    levelListType = flow->levelListType;
+    // A try-out plays the record the authoring tools put in levelConfig.
+    if (!flow->tryLevel) flow->levelConfig = ChooseLevel();
+    if (flow->levelConfig) {
+        config = *flow->levelConfig;
+    } else {
+        config = LevelConfig{};
+        config.id = flow->currentLevel;
+    }
+    Init();
+    if (IsTryLevel() || IsItemInUse(ItemType_HINT) || config.id == 1) DrawHintLine();
+    AnalyseManager::Instance()->SetTrackValue("Scene", "GameScene" + std::to_string(config.id));
+}
+
+std::optional<LevelConfig> MireloGameScene::ChooseLevel() {
     ConfigMan* tables = ConfigMan::Instance();
-    if (tables->levelConfigs.empty()) tables->Reload();   // a scene opened straight from the command line
-    LevelConfig* found = tables->GetLevelConfig(id, LevelListType_Normal, "a");
+    GameMan* flow = GameMan::Instance();
+    const LevelListType type = flow->levelListType;
+    const std::string group = PlayerMan::Instance()->GetGroup(ABTestType_Level);
+    LevelConfig* found = tables->GetLevelConfig(flow->currentLevel, type, group);
     // Beyond the last level the last one plays again.
-    if (!found) found = tables->GetLevelConfig(tables->GetMaxLevel(LevelListType_Normal), LevelListType_Normal, "a");
-    if (found) return *found;
-    LevelConfig bare;
-    bare.id = id;
-    return bare;
+    if (!found) found = tables->GetLevelConfig(tables->GetMaxLevel(type), type, group);
+    if (!found) {
+        Log::Error("no level to play:" + std::to_string(flow->currentLevel));
+        return std::nullopt;
+    }
+    return *found;
 }
 
 void MireloGameScene::Init() {
     gameStep = GameStep_Draw;
+    InitViews();
+    InitLevelConfig();
+    // The rating prompt comes once a run, on the first visit of frontier level 3, 8, 13 …
+    GameMan* flow = GameMan::Instance();
+    PlayerMan* player = PlayerMan::Instance();
+    if (config.id % 5 == 3 && !flow->showedRate && !player->player.rated && config.id == player->GetLevel()) {
+#ifdef MIRELO_SCREENS
+        MireloRateComponent::CreateAndPop();
+#else
+        Log::Info("dialog:RateView");
+#endif
+        flow->showedRate = true;
+    }
+}
+
+void MireloGameScene::InitViews() {
+    const bool tryLevel = IsTryLevel();
+    SetActive(ndEditor, false);
+    SetActive(ndNormal, false);
+    SetActive(tryLevel ? ndEditor : ndNormal, true);
+    if (Text* title = (tryLevel ? lblEditorLevel : lblLevel).Get()) title->text = "Level " + std::to_string(config.id);
     SetActive(ndFail, false);
     SetActive(ndSuccesss, false);
     SetActive(ndHintView, false);
     SetActive(ndStepBack, false);
-    InitLevelConfig();
+    SetActive(ndSkip, GameMan::Instance()->failCount > 2);
+    InitHandGuide();
+}
+
+bool MireloGameScene::IsItemInUse(ItemType type) const {
+    return PlayerMan::Instance()->IsItemUse(type, GameMan::Instance()->levelListType, config.id);
+}
+
+bool MireloGameScene::IsTryLevel() { return GameMan::Instance()->tryLevel; }
+
+bool MireloGameScene::HasTopUI() { return DialogManager::Instance()->HasDialog(); }
+
+bool MireloGameScene::HasReward() const {
+    return IsTryLevel() || config.id == GameMan::Instance()->GetUnlockLevel();
 }
 
 void MireloGameScene::OnDestroy() {
     if (AudioPlayer::HasInstance()) {
         AudioPlayer::Instance()->StopEffectByKey("fight", true);
         AudioPlayer::Instance()->StopEffectByKey("pour_water", true);
+        AudioPlayer::Instance()->ClearAll();
     }
-    if (Instance == this) Instance = nullptr;
+    if (DialogManager::HasInstance()) DialogManager::Instance()->CloseAll();
+    Utils::DoGC(false);
+    if (Instance == this) {
+        Instance = nullptr;
+        FlowHooks::canUseItem = nullptr;
+        FlowHooks::useItemOnScreen = nullptr;
+    }
 }
 
 void MireloGameScene::Update() {
@@ -434,7 +541,17 @@ void MireloGameScene::OnWin() {
     if (Button* b = btnRefresh.Get()) b->SetInteractable(false);
     if (Button* b = btnHome.Get()) b->SetInteractable(false);
     Log::Info("level win:" + std::to_string(config.id));
-    if (GameplayHooks::onWin) GameplayHooks::onWin(*this);
+    GameMan* flow = GameMan::Instance();
+    bool hasReward = false;
+    if (flow->tryLevel) {
+        CacheHintsPoints();
+    } else if (config.id == flow->GetUnlockLevel()) {
+        flow->GameWin();
+        hasReward = true;
+    } else {
+        flow->GameWinWithReplay();
+    }
+    StartRoutine(DelayShowAds(hasReward));
 }
 
 void MireloGameScene::OnFail() {
@@ -444,5 +561,224 @@ void MireloGameScene::OnFail() {
     AudioPlayer::Instance()->PlayEffectByKey("level_failed");
     AudioPlayer::Instance()->VibrateLong();
     Log::Info("level failed:" + std::to_string(config.id));
-    if (GameplayHooks::onFail) GameplayHooks::onFail(*this);
+    GameMan* flow = GameMan::Instance();
+    flow->GameOver();
+    StartRoutine(DelayShowFailAds());
+}
+
+Routine MireloGameScene::DelayShowAds(bool hasReward) {
+    co_await WaitForSeconds(kWinAdsDelay);
+    Ref<MireloGameScene> self(this);
+    auto showWin = [self, hasReward] {
+        if (MireloGameScene* scene = self.Get()) scene->StartRoutine(scene->DelayShowWin(hasReward));
+    };
+    if (!AdsManager::Instance()->ShowInterstitial(AdsPlace_Pass, showWin)) showWin();
+}
+
+Routine MireloGameScene::DelayShowWin(bool hasReward) {
+    co_await WaitForSeconds(kWinDialogDelay);
+    ShowWinDialog(hasReward);
+}
+
+void MireloGameScene::ShowWinDialog(bool hasReward) {
+    AudioPlayer::Instance()->PlayEffectByKey("level_win");
+    if (IsTryLevel()) {
+#ifdef MIRELO_SCREENS
+        NoticeComponent::CreateAndPopYes("You win", nullptr);
+#else
+        Log::Info("notice:You win");
+#endif
+        return;
+    }
+    const int id = config.id;
+#ifdef MIRELO_SCREENS
+    // This game has no challenge levels to play.
+    MireloSuccessComponent::CreateAndPop(
+        id, false, hasReward, currentDiamonds, [] { GameMan::Instance()->EnterNextLevel(); },
+        [id] {
+            GameMan::Instance()->currentLevel = id;
+            SceneManager::LoadScene("GameScene");
+        });
+#else
+    (void)id;
+    (void)hasReward;
+    Log::Info("dialog:SuccessView");
+#endif
+}
+
+Routine MireloGameScene::DelayShowFailAds() {
+    co_await WaitForSeconds(kFailAdsDelay);
+    Ref<MireloGameScene> self(this);
+    auto showFail = [self] {
+        if (MireloGameScene* scene = self.Get()) scene->StartRoutine(scene->DelayShowFail());
+    };
+    if (!AdsManager::Instance()->ShowInterstitial(AdsPlace_Pass, showFail)) showFail();
+}
+
+Routine MireloGameScene::DelayShowFail() {
+    co_await WaitForSeconds(kFailReloadDelay);
+    // The same level again: GameMan.currentLevel is unchanged.
+    SceneManager::LoadScene("GameScene");
+}
+
+// ---- buttons
+
+namespace {
+void PlayButtonSound() { AudioPlayer::Instance()->PlayEffectByKey("button"); }
+}  // namespace
+
+void MireloGameScene::RetryClicked() {
+    PlayButtonSound();
+    GameMan::Instance()->OnRefresh();
+    SceneManager::LoadScene("GameScene");
+    if (!IsTryLevel()) AdsManager::Instance()->ShowInterstitial(AdsPlace_Pass);
+}
+
+void MireloGameScene::OnHomeClicked() {
+    PlayButtonSound();
+    SceneManager::LoadScene(GameMan::Instance()->IsStageLevel() ? "LevelScene" : "StartScene");
+}
+
+void MireloGameScene::SkinClicked() {
+    PlayButtonSound();
+    if (popSkinDialog)
+        popSkinDialog();
+    else
+        Log::Info("no skin dialog");
+}
+
+void MireloGameScene::BackClicked() {
+    PlayButtonSound();
+    SceneManager::LoadScene("EditorScene");
+}
+
+void MireloGameScene::OnNextClicked() {
+    LevelConfig* next = ConfigMan::Instance()->GetLevelConfig(config.id + 1, levelListType, "a");
+    if (!next) return;
+    GameMan::Instance()->TryLevel(*next);
+    SceneManager::LoadScene("GameScene");
+}
+
+void MireloGameScene::OnSaveClicked() {
+    GameMan* flow = GameMan::Instance();
+    // The scene's copy and the flow's record are one level: both take the recorded lines.
+    if (cacheLineHints && !cacheLineHints->empty()) {
+        config.lineHints = *cacheLineHints;
+        if (flow->levelConfig) flow->levelConfig->lineHints = *cacheLineHints;
+    }
+    flow->SaveLevelConfig(config, levelListType);
+}
+
+// ---- helping items
+
+void MireloGameScene::DrawHintLine() {
+    SetActive(ndHintView, true);
+    for (const LineHint& hint : config.lineHints) DrawHintLineInner(hint);
+}
+
+void MireloGameScene::DrawHintLineInner(const LineHint& lineHint) {
+    Node* lineNode = lineContainerPrefab ? Resources::Instantiate(lineContainerPrefab, ndHintView.Get()) : nullptr;
+    Line* line = lineNode ? lineNode->GetComponent<Line>() : nullptr;
+    if (!line) {
+        Log::Error("the line template has no Line");
+        if (lineNode) Destroy(lineNode);
+        return;
+    }
+    line->SetLineColor(Constant::HintColor);
+    line->SetPointsMinDistance(linePointsMinDistance);
+    line->SetLineWidth(lineWidth);
+    line->SetLineOrderId(startLineSortingOrder++);
+    line->SetPoints(lineHint.points);
+}
+
+void MireloGameScene::InitHandGuide() {
+    Node* hand = handGuide.Get();
+    if (!hand) return;
+    // Level 1 shows its first solution line; a level 1 without one has nothing to show.
+    if (config.id != 1 || config.lineHints.empty() || config.lineHints[0].points.empty()) {
+        hand->SetActive(false);
+        return;
+    }
+    hand->SetActive(true);
+    if (auto* guide = hand->GetComponent<GuidePath>()) guide->InitPath(config.lineHints[0].points);
+}
+
+void MireloGameScene::UseStepBack() {
+    if (pipePairs.empty()) return;
+    Pair last = pipePairs.back();
+    pipePairs.pop_back();
+    if (last.p1) last.p1->used = false;
+    if (last.p2) last.p2->used = false;
+    if (Line* line = last.line.Get()) Destroy(line->node());
+}
+
+bool MireloGameScene::CanUseItem(ItemType type) const { return type != ItemType_STEP_BACK || !pipePairs.empty(); }
+
+void MireloGameScene::UseItem(ItemType type) {
+    if (type == ItemType_STEP_BACK)
+        UseStepBack();
+    else if (type == ItemType_HINT)
+        DrawHintLine();
+}
+
+void MireloGameScene::OnHintClicked() {
+    PlayButtonSound();
+    if (IsItemInUse(ItemType_HINT)) {
+        DrawHintLine();
+        return;
+    }
+    // The unlock belongs to the level the button was pressed on, whenever the advert answers.
+    const LevelListType list = GameMan::Instance()->levelListType;
+    const int levelId = config.id;
+    Ref<MireloGameScene> self(this);
+    auto unlock = [self, list, levelId] {
+        PlayerMan::Instance()->SetItemUse(ItemType_HINT, list, levelId, true);
+        if (MireloGameScene* scene = self.Get()) scene->DrawHintLine();
+    };
+    if (AppConstant::IsDebug) {
+        unlock();
+        return;
+    }
+    StoreMan::Instance()->CheckAndShowRewardVideo("hint", [unlock](bool watched) {
+        if (watched) unlock();
+    });
+}
+
+void MireloGameScene::OnUndoClicked() {
+    PlayButtonSound();
+    if (AppConstant::IsDebug) {
+        UseStepBack();
+        return;
+    }
+    Ref<MireloGameScene> self(this);
+    StoreMan::Instance()->CheckAndShowRewardVideo("step_back", [self](bool watched) {
+        if (MireloGameScene* scene = self.Get(); scene && watched) scene->UseStepBack();
+    });
+}
+
+void MireloGameScene::OnSkipClicked() {
+    PlayButtonSound();
+    Ref<MireloGameScene> self(this);
+    // The skip shares the hint's advert name.
+    StoreMan::Instance()->CheckAndShowRewardVideo("hint", [self](bool watched) {
+        if (watched && self.Get()) GameMan::Instance()->SkipLevel();
+    });
+}
+
+void MireloGameScene::CacheHintsPoints() {
+    cacheLineHints.emplace();
+    int number = 1;
+    for (const Pair& pair : pipePairs) {
+        LineHint hint;
+        hint.id = number++;
+        if (const Line* line = pair.line.Get()) hint.points = ConvertPoints(line->GetPoints());
+        cacheLineHints->push_back(std::move(hint));
+    }
+}
+
+std::vector<PointPos> MireloGameScene::ConvertPoints(const std::vector<Vec2>& points) {
+    std::vector<PointPos> out;
+    out.reserve(points.size());
+    for (const Vec2& p : points) out.emplace_back(p.x, p.y);
+    return out;
 }

@@ -1,12 +1,17 @@
 #pragma once
-// The controller of the game scene: loads the level, turns the first finger into lines from port
-// to port, checks after every line whether the water can run, lets it run, and tells the outcome.
+// The controller of the game scene: chooses and loads the level, turns the first finger into lines
+// from port to port, checks after every line whether the water can run, lets it run, and sequences
+// what follows (interstitial, win dialog or a plain restart). It also carries the scene's buttons:
+// retry, home, the helping items (hint, step back, skip) and the try-out group of the level makers.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "game/config/LevelConfig.h"
 #include "game/gameplay/GameStep.h"
 #include "game/gameplay/Pair.h"
 #include "game/gameplay/PipePort.h"
+#include "game/player/ItemType.h"
+
+#include <functional>
 
 #include <memory>
 #include <optional>
@@ -18,21 +23,27 @@ class Camera;
 class Line;
 class LineRenderer;
 class Prefab;
+class Routine;
+class Text;
 class TypeInfo;
 
 class MireloGameScene : public Component {
 public:
     // The running game scene, empty between scenes.
     static inline Ref<MireloGameScene> Instance;
-    // Which level the next game scene plays, until the game flow chooses it: a whole record
-    // (the validator, tests), else the level of this number from the level table.
-    static inline std::optional<LevelConfig> configToLoad;
-    static inline int levelToLoad = 1;
-    // A template to play instead of the numbered one (tests with their own small levels).
+    // The level played is the game flow's (GameMan.currentLevel, or GameMan.levelConfig in a
+    // try-out). A template to build instead of the numbered one (tests with their own small levels).
     static inline std::shared_ptr<Prefab> templateToLoad;
+    // Opens the skin dialog; set by the skin screens (until then the skin control is not shown).
+    static inline std::function<void()> popSkinDialog;
 
     // --- set in the scene
     Ref<Camera> mCamera;
+    Ref<Node> fps;
+    Ref<Node> ndNormal;
+    Ref<Node> ndEditor;
+    Ref<Text> lblLevel;
+    Ref<Text> lblEditorLevel;
     Ref<Node> ndGameView;
     Ref<Node> ndLineView;
     Ref<Node> ndHintView;
@@ -41,6 +52,7 @@ public:
     float lineWidth = 0.3f;
     std::shared_ptr<Prefab> waterLinePrefab;
     Ref<Node> ndFail;
+    Ref<Node> ndLeftTop;
     Ref<Node> ndHint;
     Ref<Node> ndStepBack;
     Ref<Node> ndSkip;
@@ -58,6 +70,9 @@ public:
     int startLineSortingOrder = -129;
     std::shared_ptr<PipePort> currentStartPort;
     std::vector<Pair> pipePairs;
+    LevelListType levelListType = LevelListType_Normal;
+    int currentDiamonds = 0;                          // passed to the win dialog; nothing sets it
+    std::optional<std::vector<LineHint>> cacheLineHints;   // a try-out's drawn lines, once it is won
     std::vector<std::shared_ptr<PipePort>> pipePorts;
     std::vector<std::shared_ptr<PipePort>> startPorts;
     std::vector<std::shared_ptr<PipePort>> finishPorts;
@@ -67,14 +82,21 @@ public:
 
     static void Reflect(TypeInfo& t);
 
-    // --- level
+    // --- level and views
     void Init();
+    void InitViews();
+    // The level of GameMan.currentLevel in the current list (the last one beyond the end); empty
+    // when the list has no levels at all.
+    static std::optional<LevelConfig> ChooseLevel();
     // Loads the template of `config.id` under `ndGameView` and takes over its ports and targets.
     // False (logged) when there is no such template; the scene then has nothing to play.
     bool InitLevelConfig();
     static std::string LevelTemplatePath(int id);
-    // The level table's entry at `id` (the last one beyond the end).
-    static LevelConfig LevelFromTable(int id);
+    bool IsItemInUse(ItemType type) const;
+    static bool IsTryLevel();
+    static bool HasTopUI();
+    static int GetLineCount() { return 0; }
+    bool HasReward() const;
 
     // --- drawing
     void StartTouch();
@@ -107,6 +129,36 @@ public:
     // --- outcome
     void OnWin();
     void OnFail();
+    Routine DelayShowAds(bool hasReward);
+    Routine DelayShowWin(bool hasReward);
+    Routine DelayShowFailAds();
+    Routine DelayShowFail();
+    void ShowWinDialog(bool hasReward);
+    static constexpr double kWinAdsDelay = 2.0;    // after the water stops
+    static constexpr double kWinDialogDelay = 0.9; // after the interstitial (or none)
+    static constexpr double kFailAdsDelay = 1.5;
+    static constexpr double kFailReloadDelay = 0.3;
+
+    // --- buttons
+    void RetryClicked();
+    void OnHomeClicked();
+    void SkinClicked();
+    void BackClicked();
+    void OnNextClicked();
+    void OnSaveClicked();
+
+    // --- helping items
+    void DrawHintLine();
+    void DrawHintLineInner(const LineHint& lineHint);
+    void InitHandGuide();
+    void UseStepBack();
+    bool CanUseItem(ItemType type) const;
+    void UseItem(ItemType type);
+    void OnHintClicked();
+    void OnUndoClicked();
+    void OnSkipClicked();
+    void CacheHintsPoints();
+    static std::vector<PointPos> ConvertPoints(const std::vector<Vec2>& points);
 
     static constexpr float kPortReach = 0.3f;       // a line ends within this of a free port
     static constexpr float kObstacleMargin = 0.015f; // a segment keeps this far from obstacles

@@ -2,8 +2,6 @@
 
 #include "engine/resources/Reflection.h"
 #include "game/gameplay/GameMan.h"
-#include "game/gameplay/GameplayHooks.h"
-#include "game/gameplay/MireloGameScene.h"
 #include "game/player/AppPlayerMan.h"
 #include "game/player/AppsMan.h"
 #include "game/player/ClearPlayerPreb.h"
@@ -17,9 +15,4 @@ void RegisterPlayerTypes() {
     Reflection::Register<ItemCount>("ItemCount");
     Reflection::Register<ClearPlayerPreb>("ClearPlayerPreb");
     Reflection::Register<GameMan>("GameMan");
-
-    // The level tells the game flow its outcome.
-    GameplayHooks::isTryLevel = [] { return GameMan::Instance()->tryLevel; };
-    GameplayHooks::onWin = [](MireloGameScene& scene) { GameMan::Instance()->OnLevelWon(scene.config); };
-    GameplayHooks::onFail = [](MireloGameScene& scene) { GameMan::Instance()->OnLevelFailed(scene.config); };
 }

@@ -120,7 +120,7 @@ TEST_F(GameManTest, SkippingAnOlderLevelGoesToTheFrontier) {
     EXPECT_THAT(Tracked(), ElementsAre(Pair("SkipLevel", R"({"id":"3"})")));
     RunLoads();
     EXPECT_THAT(loadedScenes, ElementsAre("GameScene"));
-    EXPECT_EQ(MireloGameScene::levelToLoad, 9);
+    EXPECT_EQ(Flow()->currentLevel, 9);
 
     Flow()->levelConfig = LevelConfig{9};
     Flow()->SkipLevel();
@@ -153,7 +153,7 @@ TEST_F(GameManTest, TheNextLevelAfterTheLastOneShowsTheNoticeFirst) {
     noticeButton();
     RunLoads();
     EXPECT_THAT(loadedScenes, ElementsAre("GameScene", "GameScene"));
-    EXPECT_EQ(MireloGameScene::levelToLoad, 31);   // the game scene plays the last level again
+    EXPECT_EQ(Flow()->currentLevel, 31);   // the game scene plays the last level again
 }
 
 TEST_F(GameManTest, TheDailyBonusIsDueADayAfterTheLastClaim) {

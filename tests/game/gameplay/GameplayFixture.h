@@ -10,7 +10,7 @@
 #include "engine/platform/Json.h"
 #include "engine/resources/Prefab.h"
 #include "game/GameTypes.h"
-#include "game/gameplay/GameplayHooks.h"
+#include "game/gameplay/GameMan.h"
 #include "game/gameplay/MireloGameScene.h"
 #include "tests/engine/platform/TempFolder.h"
 
@@ -34,17 +34,9 @@ protected:
         std::string error;
         ASSERT_TRUE(Engine::Boot(options, error)) << error;
         RegisterGameTypes();
-        savedHooks = {GameplayHooks::isTryLevel, GameplayHooks::onWin, GameplayHooks::onFail};
-        GameplayHooks::isTryLevel = nullptr;
-        GameplayHooks::onWin = [this](MireloGameScene&) { ++wins; };
-        GameplayHooks::onFail = [this](MireloGameScene&) { ++fails; };
     }
     void TearDown() override {
         Engine::Shutdown();
-        GameplayHooks::isTryLevel = savedHooks.isTryLevel;
-        GameplayHooks::onWin = savedHooks.onWin;
-        GameplayHooks::onFail = savedHooks.onFail;
-        MireloGameScene::configToLoad.reset();
         MireloGameScene::templateToLoad.reset();
     }
 
@@ -59,11 +51,10 @@ protected:
     }
 
     // Opens the game scene on a test level (or on the template already set) and runs its first frame.
-    MireloGameScene* Play(const std::string& testLevel, int id = 1) {
+    // The game flow's level `id` is played (level 2 by default: no hint lines and no hand on start).
+    MireloGameScene* Play(const std::string& testLevel, int id = 2) {
         if (!testLevel.empty()) MireloGameScene::templateToLoad = TestLevel(testLevel);
-        LevelConfig config;
-        config.id = id;
-        MireloGameScene::configToLoad = config;
+        GameMan::Instance()->currentLevel = id;
         if (!MireloGameScene::templateToLoad || !SceneManager::LoadSceneNow("GameScene")) return nullptr;
         App::RunFrames(1);
         return Scene();
@@ -117,12 +108,9 @@ protected:
         while (Scene() && Scene()->gameStep == GameStep_CheckWin && Time::time < until) App::RunFrames(1);
     }
 
-    // The game flow's own hooks, put back after the test counted the outcomes itself.
-    struct {
-        std::function<bool()> isTryLevel;
-        std::function<void(MireloGameScene&)> onWin, onFail;
-    } savedHooks;
+    // Outcomes as the game flow booked them.
+    static int Wins() { return GameMan::Instance()->successCount; }
+    static int Fails() { return GameMan::Instance()->failCount; }
+
     TempFolder data;
-    int wins = 0;
-    int fails = 0;
 };

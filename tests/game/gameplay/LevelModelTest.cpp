@@ -57,7 +57,7 @@ TEST_F(GameplayTest, EdgeAidsGoInPlayAndStayInATryOut) {
     App::RunFrames(1);
     EXPECT_EQ(scene->ndGameView->GetChild(0)->Find("E"), nullptr);
 
-    GameplayHooks::isTryLevel = [] { return true; };
+    GameMan::Instance()->tryLevel = true;
     scene = Play("WalkOrder");
     ASSERT_NE(scene, nullptr);
     App::RunFrames(1);

@@ -1,5 +1,6 @@
 #include "game/config/ConfigMan.h"
 #include "game/gameplay/LevelValidator.h"
+#include "game/player/PlayerMan.h"
 #include "tests/game/gameplay/GameplayFixture.h"
 
 #include <sstream>
@@ -7,7 +8,8 @@
 TEST_F(GameplayTest, EveryShippedLevelIsWonByItsSolutionLines) {
     auto results = LevelValidator::ValidateAll();
     ASSERT_GE(results.size(), 5u);
-    EXPECT_EQ(wins, 0) << "the game flow books nothing for a proof";
+    EXPECT_EQ(PlayerMan::Instance()->GetLevel(), 1) << "the game flow books nothing for a proof";
+    EXPECT_EQ(Wins(), 0);
     for (const auto& r : results) EXPECT_TRUE(r.won) << "Level " << r.id << ": " << r.reason;
     std::ostringstream out;
     EXPECT_TRUE(LevelValidator::Report(results, out)) << out.str();

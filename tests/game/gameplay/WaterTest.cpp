@@ -37,8 +37,8 @@ TEST_F(GameplayTest, TwoTapsStartTheirWaterInOneFrameAndTheLevelIsWonOnce) {
     EXPECT_EQ(Scene()->gameStep, GameStep_Win);
     EXPECT_TRUE(Scene()->IsAllFinishPortPoured());
     App::RunSeconds(3);
-    EXPECT_EQ(wins, 1);
-    EXPECT_EQ(fails, 0);
+    EXPECT_EQ(Wins(), 1);
+    EXPECT_EQ(Fails(), 0);
 }
 
 TEST_F(GameplayTest, ALineJoiningTwoTargetsFailsOnceTheWaterStops) {
@@ -49,11 +49,11 @@ TEST_F(GameplayTest, ALineJoiningTwoTargetsFailsOnceTheWaterStops) {
     ASSERT_EQ(Scene()->gameStep, GameStep_CheckWin) << "every port is joined: the water runs";
     EXPECT_EQ(Scene()->pourWaterAnimCount, 1) << "one tap pours into the other";
     App::RunFrames(2);
-    EXPECT_EQ(fails, 0) << "no outcome while water still moves";
+    EXPECT_EQ(Fails(), 0) << "no outcome while water still moves";
     RunWater();
     EXPECT_EQ(Scene()->gameStep, GameStep_End);
-    EXPECT_EQ(fails, 1);
-    EXPECT_EQ(wins, 0);
+    EXPECT_EQ(Fails(), 1);
+    EXPECT_EQ(Wins(), 0);
     EXPECT_TRUE(Scene()->ndFail->ActiveSelf());
     EXPECT_FALSE(PortRecord("Tub A")->poured);
 }
@@ -72,7 +72,7 @@ TEST_F(GameplayTest, WaterRunsFromTheTapEndOfALineDrawnFromATarget) {
         }
     EXPECT_TRUE(reversed);
     RunWater();
-    EXPECT_EQ(wins, 1);
+    EXPECT_EQ(Wins(), 1);
 }
 
 TEST_F(GameplayTest, ATeeFedAtOnePortSendsWaterAlongBothOtherLines) {
@@ -90,7 +90,7 @@ TEST_F(GameplayTest, ATeeFedAtOnePortSendsWaterAlongBothOtherLines) {
     }
     EXPECT_EQ(most, 2) << "both lines below the tee carried water at once";
     EXPECT_EQ(WaterLines().size(), 3u);
-    EXPECT_EQ(wins, 1);
+    EXPECT_EQ(Wins(), 1);
 }
 
 TEST_F(GameplayTest, WaterRunsAsSoonAsEveryTargetIsFedAndSparePortsStayFree) {
@@ -103,7 +103,7 @@ TEST_F(GameplayTest, WaterRunsAsSoonAsEveryTargetIsFedAndSparePortsStayFree) {
     EXPECT_FALSE(PortRecord("Cross/0")->used);
     EXPECT_FALSE(PortRecord("Cross/1")->used);
     RunWater();
-    EXPECT_EQ(wins, 1);
+    EXPECT_EQ(Wins(), 1);
     // Drawing ended with the pour: a spare port starts nothing any more.
     Touch(TouchPhase::Began, PortOf("Cross/0"));
     EXPECT_EQ(Scene()->currentLine, nullptr);
@@ -169,7 +169,7 @@ TEST_F(GameplayTest, TheWashingCountReachesZeroOnceAfterTheLastTargetIsWashed) {
     EXPECT_TRUE(heardDing);
     ASSERT_GT(success, 0);
     EXPECT_NEAR(success - pouredA, 2.0, 2.5 / 60) << "the mark waits for the last 2 s washing";
-    EXPECT_EQ(wins, 1) << "the outcome does not wait for the washing";
+    EXPECT_EQ(Wins(), 1) << "the outcome does not wait for the washing";
     for (const char* tub : {"Tub A", "Tub B"}) {
         Node* animal = Scene()->ndGameView->GetChild(0)->Find(std::string(tub) + "/Animal");
         auto sprite = animal->GetComponent<SpriteRenderer>()->sprite;

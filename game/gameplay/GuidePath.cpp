@@ -1,0 +1,34 @@
+#include "game/gameplay/GuidePath.h"
+
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+#include "engine/core/TweenManager.h"
+#include "engine/core/Tweens.h"
+#include "engine/resources/Reflection.h"
+
+void GuidePath::Reflect(TypeInfo& t) { t.Field("animInterval", &GuidePath::animInterval); }
+
+void GuidePath::InitPath(const std::vector<PointPos>& points) {
+    pathPoints = points;
+    stopped = pathPoints.empty();
+    index = 0;
+    lastAnimTime = 0;
+    elpasedTime = 0;
+    if (!pathPoints.empty()) animInterval = 1.0f / static_cast<float>(pathPoints.size());
+}
+
+void GuidePath::Update() {
+    if (stopped || pathPoints.empty()) return;
+    elpasedTime += Time::deltaTime;
+    if (elpasedTime - lastAnimTime < animInterval) return;
+    lastAnimTime = elpasedTime;
+    if (index != 0 && index < static_cast<int>(pathPoints.size())) {
+        const PointPos& p = pathPoints[index];
+        Tweens::Move(node(), Vec3{p.x, p.y, 0}, animInterval);
+    } else {
+        index = 0;
+        TweenManager::Kill(node());
+        node()->SetPosition(Vec3{pathPoints[0].x, pathPoints[0].y, 0});
+    }
+    index += 1;
+}
