@@ -15,6 +15,7 @@
 #include "game/frame/LogicMan.h"
 #include "game/frame/NumberAnimation.h"
 #include "game/frame/StartEffect.h"
+#include "game/frame/StartScene.h"
 #include "game/frame/TTEventDispatcher.h"
 #include "game/frame/Unit.h"
 #include "game/frame/UnitHelper.h"
@@ -40,4 +41,5 @@ void RegisterFrameTypes() {
     Reflection::Register<IntroTimer>("IntroTimer");
     Reflection::Register<LoadingResourcesScene>("LoadingResourcesScene");
     Reflection::Register<StartEffect>("StartEffect");
+    Reflection::Register<StartScene>("StartScene");
 }

@@ -1,0 +1,61 @@
+#include "game/frame/StartScene.h"
+
+#include "engine/core/SceneManager.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/render/RectTransform.h"
+#include "engine/resources/Reflection.h"
+#include "game/frame/AudioPlayer.h"
+#include "game/frame/DialogManager.h"
+#include "game/frame/Utils.h"
+#include "game/gameplay/GameMan.h"
+#include "game/player/PlayerMan.h"
+#include "game/screens/SettingComponent.h"
+#include "game/services/AdsManager.h"
+#include "game/services/NetworkCheckComponent.h"
+
+void StartScene::Reflect(TypeInfo& t) {
+    t.Field("ndLeftTop", &StartScene::ndLeftTop)
+        .Handler("PlayClicked", &StartScene::PlayClicked)
+        .Handler("LevelClicked", &StartScene::LevelClicked)
+        .Handler("SettingClicked", &StartScene::SettingClicked);
+}
+
+void StartScene::Start() {
+    if (Utils::IsNotchScreen() && ndLeftTop)
+        if (auto* rect = ndLeftTop->GetComponent<RectTransform>())
+            rect->SetAnchoredPosition(rect->anchoredPosition - Vec2{0, 40});
+    GameMan::Instance()->CheckDailyBonus(nullptr);
+    AdsManager::Instance()->ShowBannerAd("bottom");
+    GameMan* game = GameMan::Instance();
+    if (DeviceInfo::NetworkReachability() == 0 && !game->showedNetwork) {
+        game->showedNetwork = true;
+        NetworkCheckComponent::CreateAndPop();
+    }
+    if (!AudioPlayer::Instance()->IsMusicPlaying()) AudioPlayer::Instance()->PlayMusicByKey("bg", true);
+}
+
+void StartScene::PlayClicked() {
+    AudioPlayer::Instance()->PlayEffectByKey("button");
+    GameMan* game = GameMan::Instance();
+    game->levelListType = LevelListType_Normal;
+    game->currentLevel = PlayerMan::Instance()->GetLevel();
+    SceneManager::LoadScene("GameScene");
+}
+
+void StartScene::LevelClicked() {
+    AudioPlayer::Instance()->PlayEffectByKey("button");
+    GameMan::Instance()->levelListType = LevelListType_Normal;
+    SceneManager::LoadScene("LevelScene");
+}
+
+void StartScene::SettingClicked() {
+    AudioPlayer::Instance()->PlayEffectByKey("button");
+    SettingComponent::CreateAndPop();
+}
+
+void StartScene::OnDestroy() {
+    AdsManager::Instance()->RemoveBannerAd("bottom");
+    AudioPlayer::Instance()->ClearAll();
+    DialogManager::Instance()->CloseAll();
+    Utils::DoGC(false);
+}
