@@ -1,6 +1,24 @@
 #include "game/screens/ScreensTypes.h"
 
+#include "engine/platform/Localization.h"
+#include "engine/platform/Log.h"
 #include "engine/resources/Reflection.h"
+#include "game/player/FlowHooks.h"
+#include "game/screens/MireloRateComponent.h"
+#include "game/screens/MireloSuccessComponent.h"
+#include "game/screens/NoticeComponent.h"
+#include "game/screens/SettingComponent.h"
 
 void RegisterScreensTypes() {
+    Reflection::Register<MireloSuccessComponent>("MireloSuccessComponent");
+    Reflection::Register<NoticeComponent>("NoticeComponent");
+    Reflection::Register<SettingComponent>("SettingComponent");
+    Reflection::Register<MireloRateComponent>("MireloRateComponent");
+
+    // The game flow's notices (all levels completed, level saves and uploads).
+    FlowHooks::showNotice = [](const std::string& textKey, FlowHooks::Action onYes) {
+        // Without the view the flow must still go on.
+        if (!NoticeComponent::CreateAndPopYes(Localization::Translate(textKey), onYes)) FlowHooks::Run(onYes);
+    };
+    FlowHooks::showNoticeText = [](const std::string& text) { NoticeComponent::CreateAndPopYes(text, nullptr); };
 }

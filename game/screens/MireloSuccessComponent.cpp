@@ -1,0 +1,280 @@
+#include "game/screens/MireloSuccessComponent.h"
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/Tweens.h"
+#include "engine/platform/Localization.h"
+#include "engine/resources/Reflection.h"
+#include "game/config/Constant.h"
+#include "game/economy/CoinsManager.h"
+#include "game/economy/StoreMan.h"
+#include "game/frame/AudioPlayer.h"
+#include "game/gameplay/GameMan.h"
+#include "game/player/PlayerMan.h"
+#include "game/screens/ScreensHooks.h"
+#include "game/services/AdsManager.h"
+#include "game/services/AnalyseManager.h"
+
+#include <array>
+#include <string>
+
+namespace {
+// "Claim {0}~{1}x" with the range's bounds.
+std::string FormatRange(const std::string& key, const std::array<int, 2>& range) {
+    std::string text = Localization::Translate(key);
+    for (int i = 0; i < 2; ++i) {
+        const std::string mark = "{" + std::to_string(i) + "}";
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at))
+            text.replace(at, mark.size(), std::to_string(range[static_cast<size_t>(i)]));
+    }
+    return text;
+}
+
+void PlayButton() { AudioPlayer::Instance()->PlayEffectByKey("button"); }
+
+// Runs an action held by value: the dialog that held it may be gone by then.
+void Run(const std::function<void()>& action) {
+    if (action) action();
+}
+}  // namespace
+
+void MireloSuccessComponent::Reflect(TypeInfo& t) {
+    t.Field("diamondPrefab", &MireloSuccessComponent::diamondPrefab)
+        .Field("lblWatchAdsDiamondsText", &MireloSuccessComponent::lblWatchAdsDiamondsText)
+        .Field("endEffect", &MireloSuccessComponent::endEffect)
+        .Field("startEffect", &MireloSuccessComponent::startEffect)
+        .Field("lblReward", &MireloSuccessComponent::lblReward)
+        .Field("ndReward", &MireloSuccessComponent::ndReward)
+        .Handler("OnNextClicked", &MireloSuccessComponent::OnNextClicked)
+        .Handler("OnNextWithoutClaimClicked", &MireloSuccessComponent::OnNextWithoutClaimClicked)
+        .Handler("OnRetryClicked", &MireloSuccessComponent::OnRetryClicked)
+        .Handler("HomeClicked", &MireloSuccessComponent::HomeClicked)
+        .Handler("LobbyClicked", &MireloSuccessComponent::LobbyClicked)
+        .Handler("WatchAdsClaimClicked", &MireloSuccessComponent::WatchAdsClaimClicked)
+        .Handler("OnCloseClicked", &MireloSuccessComponent::OnCloseClicked);
+}
+
+MireloSuccessComponent* MireloSuccessComponent::CreateAndPop(int levelId, bool challenge, bool hasReward, int diamonds,
+                                                             Action next, Action retry) {
+    return Pop([&](MireloSuccessComponent& dlg) {
+        dlg.InitWith(levelId, challenge, hasReward, diamonds, std::move(next), std::move(retry));
+    });
+}
+
+void MireloSuccessComponent::InitWith(int id, bool challenge, bool reward, int /*diamonds*/, Action next,
+                                      Action retry) {
+    hasReward = reward;
+    isChallenge = challenge;
+    nextCallback = std::move(next);
+    retryCallback = std::move(retry);
+    levelId = id;
+    if (reward) {
+        diamondCount = LevelReward;
+        hasReward = true;
+    } else if (diamondCount > 0) {
+        hasReward = true;
+    }
+    if (Text* t = lblReward.Get()) t->text = "+" + std::to_string(diamondCount);
+    if (Node* n = ndReward.Get()) n->SetActive(hasReward);
+    if (Text* t = lblWatchAdsDiamondsText.Get()) {
+        t->text = hasReward && diamondCount < 6 ? FormatRange("multi_claim_title", Constant::MultiClaimRange)
+                                                : FormatRange("multi_diamonds_title", Constant::MultiDiamondsRange);
+    }
+    Tweens::Sequence().AppendInterval(0.5f).AppendCallback(Guard([](MireloSuccessComponent&) {
+        GameMan::Instance()->ShowRate();
+        GameMan::Instance()->ShowNotification();
+    })).SetTarget(this);
+    AdsManager::Instance()->ShowBannerAd("bottom");
+}
+
+std::function<void()> MireloSuccessComponent::Guard(std::function<void(MireloSuccessComponent&)> fn) {
+    Ref<MireloSuccessComponent> self(this);
+    return [self, fn = std::move(fn)] {
+        if (MireloSuccessComponent* dlg = self.Get()) fn(*dlg);
+    };
+}
+
+Vec3 MireloSuccessComponent::StartPosition() const {
+    if (Node* n = startEffect.Get()) return n->GetPosition();
+    return node()->GetPosition();
+}
+
+// ---- the diamond flight
+
+void MireloSuccessComponent::ShowClaimAnim(Vec3 start, int amount, Action end) {
+    if (amount == 0) {
+        Run(end);
+        return;
+    }
+    auto grant = [amount] { PlayerMan::Instance()->AddDiamonds(amount, "pass", "none", 0, true); };
+    Node* target = endEffect.Get();
+    if (!diamondPrefab || !target) {
+        // Nothing to fly: the reward must still arrive.
+        grant();
+        Run(end);
+        return;
+    }
+    auto* coins = node()->AddComponent<CoinsManager>();
+    coins->Init(FlightCoins, node(), diamondPrefab);
+    Ref<MireloSuccessComponent> self(this);
+    coins->AddCoins(start, target->GetPosition(), FlightCoins, grant, [self, end = std::move(end)] {
+        if (MireloSuccessComponent* dlg = self.Get())
+            Tweens::DelayedCall(AfterFlight, dlg->Guard([end](MireloSuccessComponent&) { Run(end); }))
+                .SetTarget(dlg);
+    });
+}
+
+// ---- buttons
+
+void MireloSuccessComponent::OnNextClicked() {
+    PlayButton();
+    if (isClaiming) return;
+    if (GameMan::Instance()->tryLevel) {
+        Close();
+        return;
+    }
+    if (!hasReward) {
+        AfterClaim();
+        return;
+    }
+    isClaiming = true;
+    ShowClaimAnim(StartPosition(), diamondCount, Guard([](MireloSuccessComponent& dlg) { dlg.AfterClaim(); }));
+}
+
+void MireloSuccessComponent::OnNextWithoutClaimClicked() {
+    PlayButton();
+    if (isChallenge) {
+        if (!ScreensHooks::hasNextChallenge || !ScreensHooks::hasNextChallenge()) {
+            Close();
+            SceneManager::LoadScene("EditorLevelScene");
+            return;
+        }
+        AnalyseManager::Instance()->TrackEvent("EnterChallenge", {{"place", "next"}});
+    }
+    AfterClaim();
+}
+
+void MireloSuccessComponent::OnRetryClicked() {
+    PlayButton();
+    if (isClaiming) return;
+    auto retryThenClose = [](MireloSuccessComponent& dlg) {
+        Action retry = dlg.retryCallback;
+        Run(retry);
+        dlg.Close();
+    };
+    if (!hasReward) {
+        retryThenClose(*this);
+        return;
+    }
+    isClaiming = true;
+    ShowClaimAnim(StartPosition(), diamondCount, Guard(retryThenClose));
+}
+
+void MireloSuccessComponent::HomeClicked() {
+    PlayButton();
+    if (isClaiming) return;
+    if (!hasReward) {
+        GoHome();
+        return;
+    }
+    isClaiming = true;
+    ShowClaimAnim(StartPosition(), diamondCount, Guard([](MireloSuccessComponent& dlg) { dlg.GoHome(); }));
+}
+
+void MireloSuccessComponent::GoHome() {
+    const bool challenge = isChallenge;
+    Close();
+    SceneManager::LoadScene(challenge ? "EditorLevelScene" : "StartScene");
+}
+
+void MireloSuccessComponent::LobbyClicked() {
+    PlayButton();
+    Close();
+    SceneManager::LoadScene("EditorLevelScene");
+}
+
+void MireloSuccessComponent::OnCloseClicked() {
+    PlayButton();
+    Close();
+}
+
+void MireloSuccessComponent::WatchAdsClaimClicked() {
+    if (isClaiming) return;
+    isClaiming = true;
+    PlayButton();
+    Ref<MireloSuccessComponent> self(this);
+    if (hasReward && diamondCount <= LevelReward) {
+        StoreMan::Instance()->CheckAndGetRandomMulti("success_multi", [self](int multi) {
+            MireloSuccessComponent* dlg = self.Get();
+            if (!dlg) return;
+            if (multi <= 0) {
+                dlg->isClaiming = false;   // no advert: the base reward is still there to take
+                return;
+            }
+            // The multiplied amount replaces the base reward.
+            const int amount = multi * dlg->diamondCount;
+            if (Text* t = dlg->lblReward.Get()) t->text = std::to_string(amount);
+            dlg->ShowClaimAnim(dlg->StartPosition(), amount,
+                               dlg->Guard([](MireloSuccessComponent& d) { d.AfterClaim(); }));
+        });
+        return;
+    }
+    StoreMan::Instance()->CheckAndGetRandomDiamonds("success_diamonds", [self](int amount) {
+        MireloSuccessComponent* dlg = self.Get();
+        if (!dlg) return;
+        Text* caption = dlg->lblWatchAdsDiamondsText.Get();
+        const Vec3 from = caption ? caption->node()->GetPosition() : dlg->StartPosition();
+        dlg->ShowClaimAnim(from, amount, dlg->Guard([](MireloSuccessComponent& d) { d.isClaiming = false; }));
+    });
+}
+
+// ---- the follow-up chain
+
+void MireloSuccessComponent::AfterClaim() {
+    PlayerMan* player = PlayerMan::Instance();
+    for (ItemType type : {ItemType_SKIN, ItemType_EGG_SKIN}) {
+        const int skinId = player->GetTrySkinId(type);
+        if (skinId <= 0) continue;
+        auto done = [self = Ref<MireloSuccessComponent>(this), type](bool kept) {
+            PlayerMan* p = PlayerMan::Instance();
+            p->SetTrySkinId(0, type);
+            if (!kept) p->SetCurrentSkinId(1, type, false);
+            if (MireloSuccessComponent* dlg = self.Get()) dlg->AfterGetSkin();
+        };
+        if (ScreensHooks::popKeepSkin) ScreensHooks::popKeepSkin(skinId, type, std::move(done));
+        else done(false);
+        return;
+    }
+    AfterCheckTrySkin();
+}
+
+void MireloSuccessComponent::AfterCheckTrySkin() {
+    GameMan* game = GameMan::Instance();
+    if (game->tryLevel) {
+        NextAndClose();
+        return;
+    }
+    if (game->ShowNewSkin(levelId, Guard([](MireloSuccessComponent& dlg) { dlg.AfterGetSkin(); }))) return;
+    AfterGetSkin();
+}
+
+void MireloSuccessComponent::AfterGetSkin() {
+    if (levelId % 8 == 0 && hasReward) {
+        auto closed = Guard([](MireloSuccessComponent& dlg) { dlg.NextAndClose(); });
+        if (ScreensHooks::popChestRoom) ScreensHooks::popChestRoom(std::move(closed));
+        else closed();
+        return;
+    }
+    NextAndClose();
+}
+
+void MireloSuccessComponent::NextAndClose() {
+    Ref<MireloSuccessComponent> self(this);
+    Action next = nextCallback;
+    Run(next);
+    if (MireloSuccessComponent* dlg = self.Get()) dlg->Close();
+}
+
+void MireloSuccessComponent::Close() {
+    AdsManager::Instance()->RemoveBannerAd("bottom");
+    PopupDialog::Close();
+}
