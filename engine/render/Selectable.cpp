@@ -36,6 +36,7 @@ void Selectable::OnDisable() {
 }
 
 void Selectable::UpdateTint() {
+    if (!targetGraphic) targetGraphic = GetComponent<Graphic>();   // a graphic added after the button
     Graphic* g = targetGraphic.Get();
     if (!g) return;
     g->tint = !IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor;
