@@ -1,5 +1,6 @@
 #include "engine/render/SpriteMask.h"
 
+#include "engine/render/RectTransform.h"
 #include "engine/resources/FieldCodecs.h"
 #include "engine/resources/Reflection.h"
 
@@ -14,10 +15,19 @@ void SpriteMask::Reflect(TypeInfo& t) {
 }
 
 bool SpriteMask::GetBounds(Vec2& min, Vec2& max) const {
-    Vec2 s = sprite ? sprite->WorldSize() : size;
-    Vec2 pivot = sprite ? sprite->pivot : Vec2{0.5f, 0.5f};
-    if (s.x <= 0 || s.y <= 0) return false;
-    Vec2 a{-pivot.x * s.x, -pivot.y * s.y}, b = a + s;
+    Vec2 a, b;
+    if (auto* rt = GetComponent<RectTransform>()) {
+        // On a UI node the mask is the node's rectangle.
+        UIRect r = rt->rect();
+        a = {r.xMin(), r.yMin()};
+        b = {r.xMax(), r.yMax()};
+    } else {
+        Vec2 s = sprite ? sprite->WorldSize() : size;
+        Vec2 pivot = sprite ? sprite->pivot : Vec2{0.5f, 0.5f};
+        a = {-pivot.x * s.x, -pivot.y * s.y};
+        b = a + s;
+    }
+    if (b.x - a.x <= 0 || b.y - a.y <= 0) return false;
     const Affine2D& m = node()->LocalToWorld();
     Vec2 corners[4] = {m.Apply(Vec3{a.x, a.y}).xy(), m.Apply(Vec3{b.x, a.y}).xy(), m.Apply(Vec3{b.x, b.y}).xy(),
                        m.Apply(Vec3{a.x, b.y}).xy()};

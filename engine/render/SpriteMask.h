@@ -1,7 +1,8 @@
 #pragma once
 // A mask for world renderers: sprites and lines whose maskInteraction is VisibleInsideMask draw only
 // inside it, VisibleOutsideMask only outside. The mask's shape is its sprite's rectangle (or `size`
-// without a sprite) at the node; an axis-aligned mask clips exactly, a rotated one by its bounds.
+// without a sprite) at the node, or the node's rectangle on a UI node; an axis-aligned mask clips
+// exactly, a rotated one by its bounds.
 // A masked renderer uses the masks of its nearest ancestor that holds one (on itself or a child);
 // with none there, every live mask.
 #include "engine/render/Renderer.h"

@@ -191,6 +191,8 @@ TEST_F(RenderTest, WorldRenderersInsideACanvasDrawInCanvasUnitsClippedByTheirMas
     tub->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
     tub->node()->SetLocalPosition({1, 0, 0});
     auto* under = AddSprite("Floor", level, 301, TestSprite());
+    // A mask on a UI node is that node's rectangle: this one (off to the right) is not the tub's.
+    MakeRect("Other item", canvas->node(), {200, 0}, {100, 100})->node()->AddComponent<SpriteMask>();
     App::RunFrames(1);
     std::vector<const Object*> drawn;
     for (auto& d : Null().Draws()) drawn.push_back(d.source);
@@ -203,6 +205,11 @@ TEST_F(RenderTest, WorldRenderersInsideACanvasDrawInCanvasUnitsClippedByTheirMas
         const Vertex& v = Null().Vertices()[static_cast<size_t>(d.firstVertex + i)];
         minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
     }
+    // A mask on the item's own UI node would clip to the item's rectangle instead.
+    mask->node()->SetActive(false);
+    item->node()->AddComponent<SpriteMask>();
+    App::RunFrames(1);
+    EXPECT_EQ(Null().Draws()[1].clip, (RectI{30, 190, 300, 300}));
     // One world unit at scale 0.28 is 28 canvas units, offset by 28 to the right.
     EXPECT_NEAR(minX, 180 + 28 - 14, 1e-3);
     EXPECT_NEAR(maxX, 180 + 28 + 14, 1e-3);
