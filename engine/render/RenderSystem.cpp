@@ -266,7 +266,7 @@ bool RenderSystem::Init(const RenderOptions& options) {
             Log::Error("cannot open the window: " + error);
             sdl.reset();
             window_.reset();
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             return false;
         }
         backend_ = std::move(sdl);
@@ -288,7 +288,7 @@ void RenderSystem::Shutdown() {
     backend_.reset();
     if (window_) {
         window_.reset();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
     Screen::Reset();
     redrawAt_ = requestedAt_ = -1;
