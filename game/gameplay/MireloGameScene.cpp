@@ -83,6 +83,9 @@ void MireloGameScene::Reflect(TypeInfo& t) {
 
 void MireloGameScene::Awake() {
     Instance = this;
+    // The data layer, when the scene was opened straight from the command line or a test: before
+    // any control of the scene reads the player record.
+    LogicMan::Instance()->StartGame();
     // The item buttons of the scene ask it whether an item can be used and apply it here.
     FlowHooks::canUseItem = [](ItemType type) {
         MireloGameScene* scene = Instance.Get();
@@ -94,8 +97,6 @@ void MireloGameScene::Awake() {
 }
 
 void MireloGameScene::Start() {
-    // The data layer, when the scene was opened straight from the command line or a test.
-    LogicMan::Instance()->StartGame();
     if (Utils::IsNotchScreen()) {
         if (auto* rect = ndLeftTop ? ndLeftTop->GetComponent<RectTransform>() : nullptr)
             rect->anchoredPosition.y -= 40;

@@ -10,7 +10,9 @@
 #include <string>
 
 void ItemCount::Reflect(TypeInfo& t) {
+    // "type" names the component in a scene file, so the files set the item kind as "itemType".
     t.Field("type", &ItemCount::type)
+        .Field("itemType", &ItemCount::type)
         .Field("ndAdd", &ItemCount::ndAdd)
         .Field("ndCount", &ItemCount::ndCount)
         .Field("lblCount", &ItemCount::lblCount)
