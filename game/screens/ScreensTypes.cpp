@@ -4,9 +4,15 @@
 #include "engine/platform/Log.h"
 #include "engine/resources/Reflection.h"
 #include "game/player/FlowHooks.h"
+#include "game/screens/ButtonConfig.h"
+#include "game/screens/LevelBottomTabs.h"
+#include "game/screens/LevelsMan.h"
+#include "game/screens/MireloLevelItemComponent.h"
+#include "game/screens/MireloLevelScene.h"
 #include "game/screens/MireloRateComponent.h"
 #include "game/screens/MireloSuccessComponent.h"
 #include "game/screens/NoticeComponent.h"
+#include "game/screens/PageView.h"
 #include "game/screens/SettingComponent.h"
 
 void RegisterScreensTypes() {
@@ -14,6 +20,12 @@ void RegisterScreensTypes() {
     Reflection::Register<NoticeComponent>("NoticeComponent");
     Reflection::Register<SettingComponent>("SettingComponent");
     Reflection::Register<MireloRateComponent>("MireloRateComponent");
+    Reflection::Register<MireloLevelScene>("MireloLevelScene");
+    Reflection::Register<MireloLevelItemComponent>("MireloLevelItemComponent");
+    Reflection::Register<LevelsMan>("LevelsMan");
+    Reflection::Register<PageView>("PageView");
+    Reflection::Register<LevelBottomTabs>("LevelBottomTabs");
+    Reflection::Register<ButtonConfig>("ButtonConfig");
 
     // The game flow's notices (all levels completed, level saves and uploads).
     FlowHooks::showNotice = [](const std::string& textKey, FlowHooks::Action onYes) {

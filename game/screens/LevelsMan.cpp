@@ -1,0 +1,21 @@
+#include "game/screens/LevelsMan.h"
+
+#include "engine/resources/Resources.h"
+#include "game/config/AppConstant.h"
+#include "game/gameplay/LevelComponent.h"
+
+std::string LevelsMan::LevelTemplatePath(int id) {
+    const std::string number = (id >= 0 && id <= 9 ? "0" : "") + std::to_string(id);
+    return AppConstant::GamePrefix + "Prefabs/Levels/Level " + number;
+}
+
+Node* LevelsMan::CreateLevel(const LevelConfig& config, float scale, Node* parent, int index) {
+    Node* level = Resources::Instantiate(LevelTemplatePath(config.id));
+    if (!level) return nullptr;   // Instantiate logged why
+    level->SetParent(parent, false);
+    level->SetLocalRotation(0);
+    level->SetLocalScale({scale, scale, scale});
+    level->SetLocalPosition({0, 0, 0});
+    LevelComponent::LoopSprite(level, index);
+    return level;
+}

@@ -1,0 +1,61 @@
+#include "game/screens/MireloLevelItemComponent.h"
+
+#include "engine/core/SceneManager.h"
+#include "engine/resources/Reflection.h"
+#include "game/frame/AudioPlayer.h"
+#include "game/gameplay/GameMan.h"
+#include "game/screens/LevelsMan.h"
+
+void MireloLevelItemComponent::Reflect(TypeInfo& t) {
+    t.Field("ndLock", &MireloLevelItemComponent::ndLock)
+        .Field("ndUnLock", &MireloLevelItemComponent::ndUnLock)
+        .Field("ndLevel", &MireloLevelItemComponent::ndLevel)
+        .Field("lblLevel", &MireloLevelItemComponent::lblLevel)
+        .Field("lblLevel2", &MireloLevelItemComponent::lblLevel2)
+        .Field("mask", &MireloLevelItemComponent::mask)
+        .Handler("LevelClicked", &MireloLevelItemComponent::LevelClicked);
+}
+
+void MireloLevelItemComponent::Init(const LevelConfig& config, int idx) {
+    levelConfig = config;
+    index_ = idx;
+    Refresh();
+}
+
+void MireloLevelItemComponent::Refresh() {
+    if (!levelConfig) {
+        node()->SetActive(false);
+        return;
+    }
+    node()->SetActive(true);
+    if (Node* n = ndLock.Get()) n->SetActive(false);
+    if (Node* n = ndUnLock.Get()) n->SetActive(false);
+    const std::string title = "LV" + std::to_string(levelConfig->id);
+    if (Text* t = lblLevel.Get()) t->text = title;
+    if (Text* t = lblLevel2.Get()) t->text = title;
+    if (IsLocked()) {
+        if (Node* n = ndLock.Get()) n->SetActive(true);
+        return;
+    }
+    if (Node* n = ndUnLock.Get()) n->SetActive(true);
+    if (SpriteMask* m = mask.Get()) {
+        m->frontSortingOrder = index_ + 3;
+        m->backSortingOrder = index_ + 2;
+    }
+    Node* holder = ndLevel.Get();
+    if (!holder) return;
+    // The previous page's miniature goes now, so it never draws under the new one.
+    for (Node* child : holder->Children()) DestroyImmediate(child);
+    LevelsMan::Instance()->CreateLevel(*levelConfig, MiniatureScale, holder, index_ + 2);
+}
+
+bool MireloLevelItemComponent::IsLocked() const {
+    return !levelConfig || GameMan::Instance()->GetUnlockLevel() < levelConfig->id;
+}
+
+void MireloLevelItemComponent::LevelClicked() {
+    AudioPlayer::Instance()->PlayEffectByKey("button");
+    if (IsLocked()) return;
+    GameMan::Instance()->currentLevel = levelConfig->id;
+    SceneManager::LoadScene("GameScene");
+}

@@ -1,0 +1,117 @@
+#include "game/screens/MireloLevelScene.h"
+
+#include "engine/core/SceneManager.h"
+#include "engine/render/RectTransform.h"
+#include "engine/resources/Reflection.h"
+#include "engine/resources/Resources.h"
+#include "game/config/ConfigMan.h"
+#include "game/frame/AudioPlayer.h"
+#include "game/frame/DialogManager.h"
+#include "game/frame/Utils.h"
+#include "game/gameplay/GameMan.h"
+#include "game/player/PlayerMan.h"
+#include "game/screens/MireloLevelItemComponent.h"
+
+#include <algorithm>
+
+void MireloLevelScene::Reflect(TypeInfo& t) {
+    t.Field("PageSkinCount", &MireloLevelScene::PageSkinCount)
+        .Field("COL_COUNT", &MireloLevelScene::COL_COUNT)
+        .Field("ROW_COUNT", &MireloLevelScene::ROW_COUNT)
+        .Field("ndLeftTop", &MireloLevelScene::ndLeftTop)
+        .Field("levelPage", &MireloLevelScene::levelPage)
+        .Field("levelItemPrefab", &MireloLevelScene::levelItemPrefab)
+        .Field("leftButton", &MireloLevelScene::leftButton)
+        .Field("rightButton", &MireloLevelScene::rightButton)
+        .Handler("LeftClicked", &MireloLevelScene::LeftClicked)
+        .Handler("RightClicked", &MireloLevelScene::RightClicked)
+        .Handler("BackClicked", &MireloLevelScene::BackClicked);
+}
+
+void MireloLevelScene::Start() {
+    if (Utils::IsNotchScreen())
+        if (RectTransform* rect = ndLeftTop ? ndLeftTop->GetComponent<RectTransform>() : nullptr)
+            rect->SetAnchoredPosition(rect->anchoredPosition - Vec2{0, 40});
+    GameMan* game = GameMan::Instance();
+    levelConfigs = ConfigMan::Instance()->GetFullLevelConfigs(game->levelListType,
+                                                              PlayerMan::Instance()->GetGroup(ABTestType_Level));
+    const int perPage = std::max(1, PageSkinCount);
+    pageCount = (static_cast<int>(levelConfigs.size()) + perPage - 1) / perPage;
+    if (RectTransform* rect = levelPage ? levelPage->GetComponent<RectTransform>() : nullptr)
+        levelPageWidth = rect->Size().x;
+    InitLevels();
+    ReloadPage(ProgressPage());
+}
+
+int MireloLevelScene::ProgressPage() const {
+    const int perPage = std::max(1, PageSkinCount);
+    const int unlock = GameMan::Instance()->GetUnlockLevel();
+    const int page = (unlock + perPage - 1) / perPage - 1;   // ceil(unlock / perPage) − 1
+    // An empty list still shows page 0 (with nothing on it) rather than a negative page.
+    return std::max(0, std::min(pageCount - 1, page));
+}
+
+void MireloLevelScene::InitLevels() {
+    Node* page = levelPage.Get();
+    if (!page || !levelItemPrefab) return;
+    for (int i = 0; i < ROW_COUNT; ++i) {
+        for (int j = 0; j < COL_COUNT; ++j) {
+            Node* item = Resources::Instantiate(levelItemPrefab, page);
+            if (!item) continue;
+            const Vec2 at{levelPageWidth / static_cast<float>(COL_COUNT) * (static_cast<float>(j) - 0.5f),
+                          (1.f - static_cast<float>(i)) * RowSpacing};
+            if (auto* rect = item->GetComponent<RectTransform>()) rect->SetAnchoredPosition(at);
+            else item->SetLocalPosition({at.x, at.y, 0});
+            item->SetLocalScale({1, 1, 1});
+            levelItems.emplace_back(item);
+        }
+    }
+}
+
+void MireloLevelScene::ReloadPage(int page) {
+    currentPageIndex = page;
+    SetArrows(page > 0, page < pageCount - 1);
+    const size_t first = static_cast<size_t>(std::max(0, page)) * static_cast<size_t>(std::max(1, PageSkinCount));
+    for (size_t i = 0; i < levelItems.size(); ++i) {
+        Node* item = levelItems[i].Get();
+        if (!item) continue;
+        auto* card = item->GetComponent<MireloLevelItemComponent>();
+        const size_t at = first + i;
+        if (i < static_cast<size_t>(PageSkinCount) && at < levelConfigs.size() && card) {
+            item->SetActive(true);
+            card->Init(levelConfigs[at], static_cast<int>(i));
+        } else {
+            item->SetActive(false);
+        }
+    }
+}
+
+void MireloLevelScene::SetArrows(bool left, bool right) {
+    if (Button* b = leftButton.Get()) b->SetInteractable(left);
+    if (Button* b = rightButton.Get()) b->SetInteractable(right);
+}
+
+void MireloLevelScene::LeftClicked() {
+    AudioPlayer::Instance()->PlayEffectByKey("button");
+    if (currentPageIndex <= 0) return;   // a disabled arrow pressed by a script
+    SetArrows(false, false);
+    ReloadPage(currentPageIndex - 1);
+}
+
+void MireloLevelScene::RightClicked() {
+    AudioPlayer::Instance()->PlayEffectByKey("button");
+    if (currentPageIndex >= pageCount - 1) return;
+    SetArrows(false, false);
+    ReloadPage(currentPageIndex + 1);
+}
+
+void MireloLevelScene::BackClicked() {
+    AudioPlayer::Instance()->PlayEffectByKey("button");
+    SceneManager::LoadScene("StartScene");
+}
+
+void MireloLevelScene::OnDestroy() {
+    AudioPlayer::Instance()->ClearAll();
+    DialogManager::Instance()->CloseAll();
+    Utils::DoGC(false);
+}

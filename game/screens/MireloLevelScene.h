@@ -1,0 +1,47 @@
+#pragma once
+// The level selection ("LevelScene"): the levels of the current list six to a page, as live
+// miniatures, paged by the arrows. It opens on the page of the player's next level.
+#include "engine/render/Button.h"
+#include "game/config/LevelConfig.h"
+
+#include <memory>
+#include <vector>
+
+class Prefab;
+class TypeInfo;
+
+class MireloLevelScene : public Component {
+public:
+    static constexpr float RowSpacing = 370;
+    static void Reflect(TypeInfo& t);
+
+    int PageSkinCount = 6;   // levels per page
+    int COL_COUNT = 2;
+    int ROW_COUNT = 3;
+    Ref<Node> ndLeftTop;     // moved down on notched screens
+    Ref<Node> levelPage;     // the page area; its width is the page width
+    std::shared_ptr<Prefab> levelItemPrefab;
+    Ref<Button> leftButton;
+    Ref<Button> rightButton;
+    int currentPageIndex = 0;
+    Ref<Node> currentPageView;   // not used
+    float levelPageWidth = 0;
+    std::vector<LevelConfig> levelConfigs;
+    int pageCount = 0;
+    std::vector<Ref<Node>> levelItems;   // made once, refilled for every page
+
+    void LeftClicked();
+    void RightClicked();
+    void BackClicked();
+    void ReloadPage(int page);
+    void InitLevels();
+    // The page that holds the player's next level (the last page beyond the list).
+    int ProgressPage() const;
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void SetArrows(bool left, bool right);
+};
