@@ -1,9 +1,12 @@
 // mirelo: the game. Without options it opens the window and starts at the first scene.
+#include "engine/core/Node.h"
 #include "engine/core/SceneManager.h"
 #include "engine/host/Engine.h"
 #include "engine/host/ReplayDriver.h"
 #include "engine/render/RenderSystem.h"
 #include "game/GameBoot.h"
+#include "game/frame/GamePrepare.h"
+#include "game/frame/LoadingScene.h"
 #include "game/frame/LogicMan.h"
 #include "game/gameplay/GameMan.h"
 #include "game/gameplay/LevelValidator.h"
@@ -83,7 +86,6 @@ bool Parse(int argc, char** argv, Options& o, std::string& error, bool& help) {
                 o.engine.height < 160) { error = "--size needs WxH, e.g. 540x960"; return false; }
         } else { error = "unknown option " + a; return false; }
     }
-    if (!o.screenshot.empty() && o.engine.headless) { error = "--screenshot needs a window (drop --headless)"; return false; }
     if ((!o.replay.empty() || o.validateLevels) && !o.bridgeGiven) o.game.bridge = "scripted";
     return true;
 }
@@ -118,6 +120,16 @@ int main(int argc, char** argv) {
 
     if (options.level > 0) GameMan::Instance()->currentLevel = options.level;
     std::string first = options.scene.empty() ? kFirstScene : options.scene;
+    if (first != kFirstScene) {
+        // Straight into a scene: the application object and the data layer come up as they would
+        // in the first scene, without its intro.
+        Node::Create("GamePrepare")->AddComponent<GamePrepare>();
+        if (!LoadingScene::PrepareGame()) {
+            std::cerr << "mirelo: cannot start: " << LogicMan::Instance()->StartError() << "\n";
+            Engine::Shutdown();
+            return 1;
+        }
+    }
     if (!SceneManager::LoadSceneNow(first)) {
         std::cerr << "mirelo: cannot open the scene " << first << " (see the log above)\n";
         Engine::Shutdown();

@@ -97,7 +97,8 @@ void Engine::Run(int maxFrames) {
         }
         // Sleep until the next thing is due: an input event, a routine's wait, a tween.
         // A wait never exceeds the longest frame step, so game time keeps pace with a pending wait.
-        double due = App::SecondsUntilDue();
+        // A run of a set number of frames (screenshots, benchmarks) never sleeps.
+        double due = maxFrames >= 0 ? 0 : App::SecondsUntilDue();
         if (due > 0) InputSystem::Get().WaitForEvent(std::min<double>(due, due == HUGE_VAL ? 1.0 : Time::maximumDeltaTime));
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();

@@ -26,6 +26,10 @@ int LoadingScene::QualityLevelForMemory(int memoryMB) {
 }
 
 void LoadingScene::Start() {
+    if (!PrepareGame()) App::Quit();
+}
+
+bool LoadingScene::PrepareGame() {
     Localization::SetLanguage("English");
     // The game's levels 0…5 map onto the renderer's 0…2 (filtering and line smoothing).
     int level = QualityLevelForMemory(DeviceInfo::MemoryMB());
@@ -34,13 +38,13 @@ void LoadingScene::Start() {
     if (!LogicMan::Instance()->StartGame()) {
         // A broken installation: say which file once, and stop instead of playing on without tables.
         Log::Error("cannot start: " + LogicMan::Instance()->StartError());
-        App::Quit();
-        return;
+        return false;
     }
     GameMan::Instance()->RegisterRemoteConfig();
     NotificationManager::Instance()->RegisterNotification();
     Utils::CheckGDPRPrivacy();
     AnalyseManager::Instance()->SetTrackValue("Scene", "LoadingScene");
+    return true;
 }
 
 void LoadingScene::OnEnterGameScene() { SceneManager::LoadScene("StartScene"); }

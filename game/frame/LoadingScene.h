@@ -10,6 +10,9 @@ class LoadingScene : public Component {
 public:
     static void Reflect(TypeInfo& t);
     void OnEnterGameScene();
+    // The start-up sequence of the first scene; also run by a start straight into another scene
+    // (mirelo --scene, --level). False when a shipped table is missing or broken.
+    static bool PrepareGame();
     // The render quality level for a device with this much memory (0, 3 or 5).
     static int QualityLevelForMemory(int memoryMB);
 
