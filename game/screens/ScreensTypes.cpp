@@ -13,6 +13,7 @@
 #include "game/screens/MireloSuccessComponent.h"
 #include "game/screens/NoticeComponent.h"
 #include "game/screens/PageView.h"
+#include "game/screens/ScreensShowcase.h"
 #include "game/screens/SettingComponent.h"
 
 void RegisterScreensTypes() {
@@ -26,6 +27,7 @@ void RegisterScreensTypes() {
     Reflection::Register<PageView>("PageView");
     Reflection::Register<LevelBottomTabs>("LevelBottomTabs");
     Reflection::Register<ButtonConfig>("ButtonConfig");
+    Reflection::Register<ScreensShowcase>("ScreensShowcase");
 
     // The game flow's notices (all levels completed, level saves and uploads).
     FlowHooks::showNotice = [](const std::string& textKey, FlowHooks::Action onYes) {

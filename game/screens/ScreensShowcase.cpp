@@ -1,0 +1,33 @@
+#include "game/screens/ScreensShowcase.h"
+
+#include "engine/core/SceneManager.h"
+#include "engine/platform/Log.h"
+#include "engine/resources/Reflection.h"
+#include "game/frame/LogicMan.h"
+#include "game/player/AppsMan.h"
+#include "game/player/PlayerMan.h"
+#include "game/screens/MireloRateComponent.h"
+#include "game/screens/MireloSuccessComponent.h"
+#include "game/screens/NoticeComponent.h"
+#include "game/screens/SettingComponent.h"
+
+void ScreensShowcase::Reflect(TypeInfo& t) {
+    t.Field("view", &ScreensShowcase::view).Field("playerLevel", &ScreensShowcase::playerLevel);
+}
+
+void ScreensShowcase::Awake() {
+    AppsMan::Instance()->SelectApp(AppName_Mirelo);
+    if (!LogicMan::Instance()->StartGame()) Log::Error("ScreensShowcase: " + LogicMan::Instance()->StartError());
+}
+
+void ScreensShowcase::Start() {
+    if (!LogicMan::Instance()->started) return;
+    if (playerLevel > 0) PlayerMan::Instance()->ForceSetLevel(playerLevel);
+    if (view == "success") MireloSuccessComponent::CreateAndPop(7, false, true, 0, nullptr, nullptr);
+    else if (view == "settings") SettingComponent::CreateAndPop();
+    else if (view == "notice") NoticeComponent::CreateAndPopYes("Upload Success!\nAfter approval, your level will be displayed in the challenge lobby", nullptr);
+    else if (view == "question") NoticeComponent::CreateAndPopYesNo("清空当前砖块，确认？", "Yes", "No", nullptr, nullptr);
+    else if (view == "rate") MireloRateComponent::CreateAndPop();
+    else if (view == "levels") SceneManager::LoadScene("LevelScene");
+    else Log::Warning("ScreensShowcase: no view named " + view);
+}
