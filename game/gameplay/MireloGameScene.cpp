@@ -34,12 +34,9 @@
 #include "game/player/ABTestType.h"
 #include "game/player/FlowHooks.h"
 #include "game/player/PlayerMan.h"
-#if __has_include("game/screens/MireloSuccessComponent.h") && __has_include("game/screens/NoticeComponent.h") && __has_include("game/screens/MireloRateComponent.h")
-#define MIRELO_SCREENS 1
 #include "game/screens/MireloRateComponent.h"
 #include "game/screens/MireloSuccessComponent.h"
 #include "game/screens/NoticeComponent.h"
-#endif
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyseManager.h"
 
@@ -140,11 +137,7 @@ void MireloGameScene::Init() {
     GameMan* flow = GameMan::Instance();
     PlayerMan* player = PlayerMan::Instance();
     if (config.id % 5 == 3 && !flow->showedRate && !player->player.rated && config.id == player->GetLevel()) {
-#ifdef MIRELO_SCREENS
         MireloRateComponent::CreateAndPop();
-#else
-        Log::Info("dialog:RateView");
-#endif
         flow->showedRate = true;
     }
 }
@@ -584,15 +577,10 @@ Routine MireloGameScene::DelayShowWin(bool hasReward) {
 void MireloGameScene::ShowWinDialog(bool hasReward) {
     AudioPlayer::Instance()->PlayEffectByKey("level_win");
     if (IsTryLevel()) {
-#ifdef MIRELO_SCREENS
         NoticeComponent::CreateAndPopYes("You win", nullptr);
-#else
-        Log::Info("notice:You win");
-#endif
         return;
     }
     const int id = config.id;
-#ifdef MIRELO_SCREENS
     // This game has no challenge levels to play.
     MireloSuccessComponent::CreateAndPop(
         id, false, hasReward, currentDiamonds, [] { GameMan::Instance()->EnterNextLevel(); },
@@ -600,11 +588,6 @@ void MireloGameScene::ShowWinDialog(bool hasReward) {
             GameMan::Instance()->currentLevel = id;
             SceneManager::LoadScene("GameScene");
         });
-#else
-    (void)id;
-    (void)hasReward;
-    Log::Info("dialog:SuccessView");
-#endif
 }
 
 Routine MireloGameScene::DelayShowFailAds() {
