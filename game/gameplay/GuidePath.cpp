@@ -21,7 +21,11 @@ void GuidePath::Update() {
     if (stopped || pathPoints.empty()) return;
     elpasedTime += Time::deltaTime;
     if (elpasedTime - lastAnimTime < animInterval) return;
-    lastAnimTime = elpasedTime;
+    // Steps keep to their own beat, so waiting for whole frames does not stretch a pass (a point
+    // every 2.07 frames would otherwise take 3, and a one-second pass 1.45 s); after a stall the
+    // beat starts again from now instead of rushing to catch up.
+    lastAnimTime += animInterval;
+    if (elpasedTime - lastAnimTime >= animInterval) lastAnimTime = elpasedTime;
     if (index != 0 && index < static_cast<int>(pathPoints.size())) {
         const PointPos& p = pathPoints[index];
         Tweens::Move(node(), Vec3{p.x, p.y, 0}, animInterval);
