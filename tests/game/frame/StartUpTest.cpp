@@ -89,6 +89,16 @@ TEST_F(StartUp, APauseSchedulesTheDailyBonusAndThirteenRemindersOnceAndAResumeCa
     EXPECT_EQ(std::count(dispatched.begin(), dispatched.end(), "GameShow"), 1);
 }
 
+TEST_F(StartUp, TheFirstSceneCreatesTheCallbackReceiverAndOpensTheStartScreenAfterItsIntro) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Launch"));
+    App::RunFrames(2);
+    EXPECT_NE(Node::FindByName("NativeCallBack"), nullptr);
+    EXPECT_GT(ConfigMan::Instance()->GetMaxLevel(LevelListType_Normal), 0);
+    App::RunSeconds(1.5);
+    EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "StartScene");
+    EXPECT_NE(Node::FindByName("NativeCallBack"), nullptr);   // it survives the load
+}
+
 TEST(LoadingSceneQuality, FollowsTheDeviceMemory) {
     struct Case { int mb, level; };
     for (Case c : {Case{1024, 0}, Case{2048, 0}, Case{2049, 3}, Case{3096, 3}, Case{3097, 5}, Case{8192, 5}})
