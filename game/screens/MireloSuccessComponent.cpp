@@ -3,6 +3,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Tweens.h"
 #include "engine/platform/Localization.h"
+#include "engine/render/RectTransform.h"
 #include "engine/resources/Reflection.h"
 #include "game/config/Constant.h"
 #include "game/economy/CoinsManager.h"
@@ -93,14 +94,26 @@ std::function<void()> MireloSuccessComponent::Guard(std::function<void(MireloSuc
     };
 }
 
-Vec3 MireloSuccessComponent::StartPosition() const {
-    if (Node* n = startEffect.Get()) return n->GetPosition();
-    return node()->GetPosition();
-}
 
 // ---- the diamond flight
 
-void MireloSuccessComponent::ShowClaimAnim(Vec3 start, int amount, Action end) {
+// Where a node of this dialog stands once the dialog has settled: a press during the pop-in (or in
+// its first frame, before the canvas laid it out) would otherwise aim the icons at a shrunken view.
+Vec3 MireloSuccessComponent::SettledPosition(Node* n) const {
+    if (!n) return node()->GetPosition();
+    Node* root = node();
+    const Vec3 scale = root->GetLocalScale();
+    root->SetLocalScale({1, 1, 1});
+    root->Walk([](Node* c) {
+        if (auto* rect = c->GetComponent<RectTransform>()) rect->ApplyLayout();
+        return true;
+    });
+    const Vec3 p = n->GetPosition();
+    root->SetLocalScale(scale);
+    return p;
+}
+
+void MireloSuccessComponent::ShowClaimAnim(Node* from, int amount, Action end) {
     if (amount == 0) {
         Run(end);
         return;
@@ -116,7 +129,7 @@ void MireloSuccessComponent::ShowClaimAnim(Vec3 start, int amount, Action end) {
     auto* coins = node()->AddComponent<CoinsManager>();
     coins->Init(FlightCoins, node(), diamondPrefab);
     Ref<MireloSuccessComponent> self(this);
-    coins->AddCoins(start, target->GetPosition(), FlightCoins, grant, [self, end = std::move(end)] {
+    coins->AddCoins(SettledPosition(from), SettledPosition(target), FlightCoins, grant, [self, end = std::move(end)] {
         if (MireloSuccessComponent* dlg = self.Get())
             Tweens::DelayedCall(AfterFlight, dlg->Guard([end](MireloSuccessComponent&) { Run(end); }))
                 .SetTarget(dlg);
@@ -137,7 +150,7 @@ void MireloSuccessComponent::OnNextClicked() {
         return;
     }
     isClaiming = true;
-    ShowClaimAnim(StartPosition(), diamondCount, Guard([](MireloSuccessComponent& dlg) { dlg.AfterClaim(); }));
+    ShowClaimAnim(startEffect.Get(), diamondCount, Guard([](MireloSuccessComponent& dlg) { dlg.AfterClaim(); }));
 }
 
 void MireloSuccessComponent::OnNextWithoutClaimClicked() {
@@ -166,7 +179,7 @@ void MireloSuccessComponent::OnRetryClicked() {
         return;
     }
     isClaiming = true;
-    ShowClaimAnim(StartPosition(), diamondCount, Guard(retryThenClose));
+    ShowClaimAnim(startEffect.Get(), diamondCount, Guard(retryThenClose));
 }
 
 void MireloSuccessComponent::HomeClicked() {
@@ -177,7 +190,7 @@ void MireloSuccessComponent::HomeClicked() {
         return;
     }
     isClaiming = true;
-    ShowClaimAnim(StartPosition(), diamondCount, Guard([](MireloSuccessComponent& dlg) { dlg.GoHome(); }));
+    ShowClaimAnim(startEffect.Get(), diamondCount, Guard([](MireloSuccessComponent& dlg) { dlg.GoHome(); }));
 }
 
 void MireloSuccessComponent::GoHome() {
@@ -213,7 +226,7 @@ void MireloSuccessComponent::WatchAdsClaimClicked() {
             // The multiplied amount replaces the base reward.
             const int amount = multi * dlg->diamondCount;
             if (Text* t = dlg->lblReward.Get()) t->text = std::to_string(amount);
-            dlg->ShowClaimAnim(dlg->StartPosition(), amount,
+            dlg->ShowClaimAnim(dlg->startEffect.Get(), amount,
                                dlg->Guard([](MireloSuccessComponent& d) { d.AfterClaim(); }));
         });
         return;
@@ -222,8 +235,8 @@ void MireloSuccessComponent::WatchAdsClaimClicked() {
         MireloSuccessComponent* dlg = self.Get();
         if (!dlg) return;
         Text* caption = dlg->lblWatchAdsDiamondsText.Get();
-        const Vec3 from = caption ? caption->node()->GetPosition() : dlg->StartPosition();
-        dlg->ShowClaimAnim(from, amount, dlg->Guard([](MireloSuccessComponent& d) { d.isClaiming = false; }));
+        dlg->ShowClaimAnim(caption ? caption->node() : dlg->startEffect.Get(), amount,
+                           dlg->Guard([](MireloSuccessComponent& d) { d.isClaiming = false; }));
     });
 }
 

@@ -57,9 +57,9 @@ public:
     // Removes the banner and closes; nothing of the dialog may be touched afterwards.
     void Close();
 
-    // Flies the icons from `start` to endEffect, adds `amount` diamonds when the first lands and
-    // runs `end` 0.5 s after the last; with amount 0 `end` runs at once.
-    void ShowClaimAnim(Vec3 start, int amount, Action end);
+    // Flies the icons from node `from` to endEffect, adds `amount` diamonds when the first lands
+    // and runs `end` 0.5 s after the last; with amount 0 `end` runs at once.
+    void ShowClaimAnim(Node* from, int amount, Action end);
 
     // The follow-up chain.
     void AfterClaim();
@@ -70,7 +70,7 @@ private:
     void GoHome();
     // next, then close (the callback may load a scene: that happens at the end of the frame).
     void NextAndClose();
-    Vec3 StartPosition() const;
+    Vec3 SettledPosition(Node* n) const;
     // Runs `fn` on this dialog if it is still alive (advert answers may come after it closed).
     std::function<void()> Guard(std::function<void(MireloSuccessComponent&)> fn);
 };

@@ -1,6 +1,7 @@
 #include "game/screens/ScreensShowcase.h"
 
 #include "engine/core/SceneManager.h"
+#include "engine/core/Tweens.h"
 #include "engine/platform/Log.h"
 #include "engine/resources/Reflection.h"
 #include "game/frame/LogicMan.h"
@@ -24,6 +25,13 @@ void ScreensShowcase::Start() {
     if (!LogicMan::Instance()->started) return;
     if (playerLevel > 0) PlayerMan::Instance()->ForceSetLevel(playerLevel);
     if (view == "success") MireloSuccessComponent::CreateAndPop(7, false, true, 0, nullptr, nullptr);
+    else if (view == "claim") {
+        // Next is pressed once the dialog has settled, as a player would.
+        if (auto* dlg = MireloSuccessComponent::CreateAndPop(7, false, true, 0, nullptr, nullptr))
+            Tweens::DelayedCall(0.5f, [ref = Ref<MireloSuccessComponent>(dlg)] {
+                if (MireloSuccessComponent* d = ref.Get()) d->OnNextClicked();
+            }).SetTarget(dlg);
+    }
     else if (view == "settings") SettingComponent::CreateAndPop();
     else if (view == "notice") NoticeComponent::CreateAndPopYes("Upload Success!\nAfter approval, your level will be displayed in the challenge lobby", nullptr);
     else if (view == "question") NoticeComponent::CreateAndPopYesNo("清空当前砖块，确认？", "Yes", "No", nullptr, nullptr);

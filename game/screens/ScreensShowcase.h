@@ -1,7 +1,8 @@
 #pragma once
 // A development scene's helper ("DevScreens"): starts the data layer and opens one of the
 // screens' views so it can be looked at on its own (`mirelo --scene DevSuccess`).
-// `view`: "success" (the success dialog of a rewarded win), "settings", "notice" (one button),
+// `view`: "success" (the success dialog of a rewarded win), "claim" (the same, its diamonds flying),
+// "settings", "notice" (one button),
 // "question" (two buttons), "rate", or "levels" (the level selection with the player's next level
 // at `playerLevel`).
 #include "engine/core/Component.h"

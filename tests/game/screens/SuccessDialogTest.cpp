@@ -69,6 +69,20 @@ TEST_F(SuccessTest, NextFliesTheFiveDiamondsInAndStartsTheChainHalfASecondAfterT
     EXPECT_EQ(Bridge()->CallsOf("removeBannerAd").size(), 1u);
 }
 
+TEST_F(SuccessTest, TheIconsFlyToTheCounterEvenWhenNextIsPressedAtOnce) {
+    auto* dlg = Pop(3, true);
+    ASSERT_NE(dlg, nullptr);
+    dlg->OnNextClicked();   // in the dialog's first frame: not laid out yet, and popping in
+    auto* coins = dlg->node()->GetComponent<CoinsManager>();
+    ASSERT_NE(coins, nullptr);
+    Wait(0.3);              // settled
+    const Vec3 counter = dlg->endEffect->GetPosition(), reward = dlg->startEffect->GetPosition();
+    ASSERT_LT(counter.x, reward.x - 100) << "the counter stands at the top left";
+    ASSERT_GT(counter.y, reward.y + 100);
+    EXPECT_NEAR(coins->targetPosition.x, counter.x, 1);
+    EXPECT_NEAR(coins->targetPosition.y, counter.y, 1);
+}
+
 TEST_F(SuccessTest, AWinWithoutRewardHidesTheRewardAndOffersAdvertDiamonds) {
     auto* dlg = Pop(3, false);
     ASSERT_NE(dlg, nullptr);
