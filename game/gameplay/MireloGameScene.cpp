@@ -2,6 +2,8 @@
 
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/TweenManager.h"
+#include "engine/core/Tweens.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
@@ -658,6 +660,35 @@ void MireloGameScene::OnSaveClicked() {
 void MireloGameScene::DrawHintLine() {
     SetActive(ndHintView, true);
     for (const LineHint& hint : config.lineHints) DrawHintLineInner(hint);
+    PulseHintLines();
+}
+
+void MireloGameScene::PulseHintLines() {
+    Node* view = ndHintView.Get();
+    if (!view) return;
+    TweenManager::Kill(view);   // a new set starts the breath again, all lines together
+    SetHintAlpha(1);
+    if (config.lineHints.empty()) return;
+    // Hint lines breathe, so they read apart from drawn lines by more than their colour.
+    Ref<MireloGameScene> self(this);
+    Tweens::To([self] { return self ? self->hintAlpha : 1.0f; },
+               [self](float a) {
+                   if (MireloGameScene* scene = self.Get()) scene->SetHintAlpha(a);
+               },
+               kHintLowAlpha, kHintPulseSeconds, view)
+        .SetEase(Ease::InOutSine)
+        .SetLoops(-1, LoopType::Yoyo);
+}
+
+void MireloGameScene::SetHintAlpha(float alpha) {
+    hintAlpha = alpha;
+    Node* view = ndHintView.Get();
+    if (!view) return;
+    for (LineRenderer* segment : view->GetComponentsInChildren<LineRenderer>(true)) {
+        Gradient g = segment->colorGradient;
+        for (auto& key : g.alphaKeys) key.alpha = alpha;
+        segment->colorGradient = g;
+    }
 }
 
 void MireloGameScene::DrawHintLineInner(const LineHint& lineHint) {

@@ -159,6 +159,8 @@ public:
     void OnSkipClicked();
     void CacheHintsPoints();
     static std::vector<PointPos> ConvertPoints(const std::vector<Vec2>& points);
+    static constexpr float kHintLowAlpha = 0.35f;    // hint lines fade to this and back
+    static constexpr float kHintPulseSeconds = 0.7f;
 
     static constexpr float kPortReach = 0.3f;       // a line ends within this of a free port
     static constexpr float kObstacleMargin = 0.015f; // a segment keeps this far from obstacles
@@ -173,5 +175,8 @@ protected:
 
 private:
     void OnCleanEnd();
+    void PulseHintLines();
+    void SetHintAlpha(float alpha);
+    float hintAlpha = 1;
     static void SetActive(const Ref<Node>& node, bool active);
 };

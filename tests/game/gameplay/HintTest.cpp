@@ -1,5 +1,6 @@
 // The helping items of the game scene: the hint and its lasting unlock, the step back through the
 // item button, the skip after three failures, the hand of level 1, and a try-out's recorded lines.
+#include "engine/render/LineRenderer.h"
 #include "game/config/AppConstant.h"
 #include "game/gameplay/GuidePath.h"
 #include "game/player/ItemCount.h"
@@ -71,6 +72,18 @@ TEST_F(HintTest, HintLinesAreTheSolutionInTheHintColourAndGoWhenALineStarts) {
         EXPECT_NEAR(line->points.back().y, solution[i].points.back().y, 1e-4);
     }
     EXPECT_TRUE(Scene()->pipePairs.empty()) << "hint lines are not joins";
+    // They breathe, all together, so they read apart from drawn lines by more than their colour.
+    auto alphas = [] {
+        std::vector<float> out;
+        for (LineRenderer* r : Scene()->ndHintView->GetComponentsInChildren<LineRenderer>())
+            out.push_back(r->colorGradient.alphaKeys.at(0).alpha);
+        return out;
+    };
+    ASSERT_FALSE(alphas().empty());
+    App::RunSeconds(MireloGameScene::kHintPulseSeconds);
+    for (float a : alphas()) EXPECT_NEAR(a, MireloGameScene::kHintLowAlpha, 0.05);
+    App::RunSeconds(MireloGameScene::kHintPulseSeconds);
+    for (float a : alphas()) EXPECT_NEAR(a, 1.0, 0.05);
     EXPECT_TRUE(Shown(Scene()->ndHint));
     EXPECT_FALSE(Shown(Scene()->ndStepBack));
     Touch(TouchPhase::Began, solution[0].points.front());
