@@ -99,7 +99,11 @@ void Engine::Run(int maxFrames) {
         // A wait never exceeds the longest frame step, so game time keeps pace with a pending wait.
         // A run of a set number of frames (screenshots, benchmarks) never sleeps.
         double due = maxFrames >= 0 ? 0 : App::SecondsUntilDue();
-        if (due > 0) InputSystem::Get().WaitForEvent(std::min<double>(due, due == HUGE_VAL ? 1.0 : Time::maximumDeltaTime));
+        if (due > 0) {
+            bool idle = due == HUGE_VAL;
+            bool woken = InputSystem::Get().WaitForEvent(idle ? 1.0 : std::min<double>(due, Time::maximumDeltaTime));
+            if (idle && !woken) continue;   // nothing happened and nothing is due: nothing to draw
+        }
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
