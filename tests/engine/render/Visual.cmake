@@ -5,7 +5,7 @@ foreach(pair "test_render;*RenderVisual*" "test_input;*InputVisual.*" "test_game
   list(GET pair 1 filter)
   if(TARGET ${target})
     add_test(NAME ${target}_visual COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/run_visual.sh $<TARGET_FILE:${target}> ${filter})
-    set_tests_properties(${target}_visual PROPERTIES LABELS visual SKIP_RETURN_CODE 77 TIMEOUT 120
+    set_tests_properties(${target}_visual PROPERTIES LABELS visual SKIP_RETURN_CODE 77 TIMEOUT 120 RESOURCE_LOCK xvfb
                          ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy;MIRELO_VISUAL=1")
   endif()
 endforeach()
