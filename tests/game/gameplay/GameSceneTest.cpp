@@ -164,4 +164,40 @@ TEST_F(GameSceneTest, ATryOutPlaysTheMakersRecordAndItsWinSaysYouWinWithNoReward
     EXPECT_TRUE(Dialogs().empty()) << "the scene's end closed the notice";
 }
 
+TEST_F(GameSceneTest, RetryCountsAFailureRestartsAndOffersAnInterstitialOutsideATryOut) {
+    AdsManager::Instance()->Init(0);
+    Bridge()->SetAnswer("isInterstitialAdReady", 1);
+    for (bool tryOut : {true, false}) {
+        SCOPED_TRACE(tryOut ? "try-out" : "play");
+        if (tryOut) Flow()->TryLevel(*ConfigMan::Instance()->GetLevelConfig(2, LevelListType_Normal, "a"));
+        Flow()->tryLevel = tryOut;
+        Flow()->failCount = 0;
+        ASSERT_NE(Open(2), nullptr);
+        const size_t adverts = Bridge()->CallsOf("showInterstitalAd").size();
+        Scene()->RetryClicked();
+        App::RunFrames(2);
+        ASSERT_NE(Scene(), nullptr);
+        EXPECT_EQ(Scene()->config.id, 2);
+        EXPECT_EQ(Flow()->failCount, 1);
+        EXPECT_EQ(Bridge()->CallsOf("showInterstitalAd").size(), adverts + (tryOut ? 0 : 1));
+    }
+}
+
+TEST_F(GameSceneTest, HomeLeadsToTheStartScreenOrForAnotherListToTheLevelScreen) {
+    struct Case {
+        LevelListType list;
+        const char* scene;
+    };
+    for (const Case c : {Case{LevelListType_Normal, "StartScene"}, Case{LevelListType_Girl, "LevelScene"}}) {
+        SCOPED_TRACE(c.scene);
+        Flow()->levelListType = c.list;
+        ASSERT_NE(Open(1), nullptr);
+        Scene()->OnHomeClicked();
+        App::RunFrames(2);
+        ASSERT_NE(SceneManager::GetActiveScene(), nullptr);
+        EXPECT_EQ(SceneManager::GetActiveScene()->Name(), c.scene);
+        EXPECT_EQ(Scene(), nullptr) << "the game scene ended";
+    }
+}
+
 }  // namespace
