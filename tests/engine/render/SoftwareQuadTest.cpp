@@ -1,0 +1,95 @@
+// Quads (sprites, images, glyphs) drawn by SDL2's software renderer into memory, the renderer behind
+// headless screenshots and the --software window: every pixel must show the texel its position maps
+// to, so neither a seam along the diagonal nor a mirrored quarter turn slips through.
+#include "engine/render/RenderFrame.h"
+#include "engine/render/SdlRenderBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+// A texel that says where it is: red and green the low bits of x and y, blue their high bits.
+uint32_t Code(int x, int y) {
+    uint32_t r = x & 255, g = y & 255, b = ((x >> 8) << 4) | (y >> 8);
+    return r | g << 8 | b << 16 | 0xFF000000u;   // RGBA32 bytes in memory order
+}
+
+struct QuadCase {
+    std::string name;
+    int width, height;   // the quad in node units and the texture in texels (1:1)
+    Affine2D linear;     // node → pixels without the translation to the frame's centre
+};
+
+void PrintTo(const QuadCase& c, std::ostream* os) { *os << c.name; }
+
+class SoftwareQuad : public ::testing::TestWithParam<QuadCase> {};
+
+TEST_P(SoftwareQuad, EveryPixelShowsTheTexelItsPositionMapsTo) {
+    constexpr int kW = 720, kH = 1280;
+    SdlRenderBackend backend;
+    std::string error;
+    ASSERT_TRUE(backend.InitOffscreen(kW, kH, error)) << error;
+
+    const QuadCase& q = GetParam();
+    std::vector<uint32_t> texels(static_cast<size_t>(q.width) * q.height);
+    for (int y = 0; y < q.height; ++y)
+        for (int x = 0; x < q.width; ++x) texels[static_cast<size_t>(y) * q.width + x] = Code(x, y);
+    TextureId tex = backend.CreateTexture(q.width, q.height, texels.data(), q.width * 4, false);
+    ASSERT_NE(tex, 0u);
+
+    RenderFrame frame(backend);
+    frame.toPixels = q.linear;
+    frame.toPixels.tx = kW / 2.f;
+    frame.toPixels.ty = kH / 2.f;
+    Vec2 half{q.width / 2.f, q.height / 2.f};
+    backend.CaptureNextFrame();
+    backend.BeginFrame(Color::Black(), {0, 0, kW, kH}, Color::Black());
+    frame.AddQuad(-half, half, {0, 0}, {1, 1}, Color::White());
+    frame.Submit(tex, nullptr);
+    backend.EndFrame();
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(backend.ReadPixels(rgba, w, h));
+
+    // Each pixel centre well inside the quad must hold its texel or one beside it (rounding).
+    Affine2D toNode = frame.toPixels.Inverse();
+    int checked = 0, wrong = 0;
+    std::string firstWrong;
+    for (int py = 0; py < h; ++py) {
+        for (int px = 0; px < w; ++px) {
+            Vec2 n = toNode.Apply(Vec3{px + 0.5f, py + 0.5f}).xy();
+            if (std::fabs(n.x) > half.x - 2 || std::fabs(n.y) > half.y - 2) continue;
+            int tx = static_cast<int>(std::floor(n.x + half.x));
+            int ty = static_cast<int>(std::floor(half.y - n.y));   // texture rows run down
+            uint32_t got;
+            std::memcpy(&got, &rgba[(static_cast<size_t>(py) * w + px) * 4], 4);
+            bool ok = false;
+            for (int dy = -1; dy <= 1 && !ok; ++dy)
+                for (int dx = -1; dx <= 1 && !ok; ++dx) ok = got == Code(tx + dx, ty + dy);
+            ++checked;
+            if (!ok && wrong++ == 0)
+                firstWrong = "pixel (" + std::to_string(px) + "," + std::to_string(py) + ") should show texel (" +
+                             std::to_string(tx) + "," + std::to_string(ty) + ")";
+        }
+    }
+    EXPECT_GT(checked, q.width * q.height / 2);
+    EXPECT_EQ(wrong, 0) << firstWrong;
+}
+
+// Node space is y up; pixels are y down.
+INSTANTIATE_TEST_SUITE_P(
+    Quads, SoftwareQuad,
+    ::testing::Values(QuadCase{"FullScreen", 720, 1280, {1, 0, 0, -1}},
+                      QuadCase{"MirroredLeftRight", 720, 1280, {-1, 0, 0, -1}},
+                      QuadCase{"MirroredUpDown", 720, 1280, {1, 0, 0, 1}},
+                      QuadCase{"HalfTurn", 720, 1280, Affine2D::TRS({}, 180, {1, -1, 1})},
+                      QuadCase{"QuarterTurn", 640, 640, {0, -1, -1, 0}},
+                      QuadCase{"Small", 96, 40, {1, 0, 0, -1}}),
+    [](const ::testing::TestParamInfo<QuadCase>& info) { return info.param.name; });
+}  // namespace
