@@ -98,7 +98,7 @@ void MireloGameScene::Awake() {
 void MireloGameScene::Start() {
     if (Utils::IsNotchScreen()) {
         if (auto* rect = ndLeftTop ? ndLeftTop->GetComponent<RectTransform>() : nullptr)
-            rect->anchoredPosition.y -= 40;
+            rect->SetAnchoredPosition(rect->anchoredPosition - Vec2{0, 40});
     }
     SetActive(fps, false);
     GameMan* flow = GameMan::Instance();

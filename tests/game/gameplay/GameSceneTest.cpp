@@ -1,6 +1,7 @@
 // The game scene's whole cycle on the shipped levels: which level plays, the rating prompt, the
 // delayed win and failure sequences, retry and the try-out controls.
 #include "engine/render/Button.h"
+#include "engine/render/RectTransform.h"
 #include "engine/render/Text.h"
 #include "game/services/AdsManager.h"
 #include "tests/game/gameplay/SceneFixture.h"
@@ -180,6 +181,16 @@ TEST_F(GameSceneTest, RetryCountsAFailureRestartsAndOffersAnInterstitialOutsideA
         EXPECT_EQ(Scene()->config.id, 2);
         EXPECT_EQ(Flow()->failCount, 1);
         EXPECT_EQ(Bridge()->CallsOf("showInterstitalAd").size(), adverts + (tryOut ? 0 : 1));
+    }
+}
+
+TEST_F(GameSceneTest, OnANotchedScreenTheTopLeftControlsMoveDownFortyUnits) {
+    for (int notch : {0, 1}) {
+        Bridge()->SetAnswer("isNotchScreen", notch);
+        ASSERT_NE(Open(2), nullptr);
+        auto* rect = Scene()->ndLeftTop->GetComponent<RectTransform>();
+        ASSERT_NE(rect, nullptr);
+        EXPECT_FLOAT_EQ(rect->anchoredPosition.y, notch ? -40.0f : 0.0f) << notch;
     }
 }
 
