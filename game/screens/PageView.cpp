@@ -21,8 +21,8 @@ void PageView::OnStart() {
     if (!c || !own) return;
     const float w = own->Size().x;
     const int n = c->node()->ChildCount();
-    c->SetSizeDelta({w * static_cast<float>(n), c->Size().y});
-    // The content may be anchored to stretch: ask for the size it really has.
+    // Whatever the content's anchors, its width becomes one view width a page.
+    c->SetSizeWithCurrentAnchors(0, w * static_cast<float>(n));
     const float range = c->Size().x - w;
     posList.clear();
     for (int i = 0; i < n; ++i) posList.push_back(range > 0 ? w * static_cast<float>(i) / range : 0.f);
