@@ -10,6 +10,7 @@
 #include "engine/render/Button.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RectTransform.h"
+#include "engine/render/RenderSystem.h"
 
 #include <fstream>
 #include <map>
@@ -175,6 +176,12 @@ bool ReplayDriver::RunStep(const Json& step, std::ostream& out, std::string& err
         if (!step["pause"].is_boolean()) { error = "\"pause\" needs true or false"; return false; }
         App::ReportPause(step["pause"].get<bool>());
         App::RunFrames(1);
+    } else if (step.contains("screenshot")) {
+        if (!step["screenshot"].is_string()) { error = "\"screenshot\" needs a file name"; return false; }
+        if (!RenderSystem::Get().SaveScreenshot(step["screenshot"].get<std::string>())) {
+            error = "cannot write " + step["screenshot"].get<std::string>();
+            return false;
+        }
     } else if (step.contains("dump")) {
         Dump(step["dump"].is_string() ? step["dump"].get<std::string>() : step["dump"].dump(), out);
     } else {
