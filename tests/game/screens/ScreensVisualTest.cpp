@@ -4,8 +4,10 @@
 #include "engine/core/App.h"
 #include "engine/core/SceneManager.h"
 #include "engine/host/Engine.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "game/GameTypes.h"
+#include "game/gameplay/GameMan.h"
 #include "game/services/AndroidUtils.h"
 #include "game/services/ScriptedBridge.h"
 #include "tests/engine/platform/TempFolder.h"
@@ -108,4 +110,20 @@ TEST_F(ScreensVisual, TheSettingsDialogShowsItsSwitchesOn) {
     EXPECT_TRUE(At(-280, -330).White()) << "panel";
     for (float y : {230.f, 95.f, -40.f}) EXPECT_TRUE(At(170, y).Green()) << "switch at " << y;
     EXPECT_TRUE(At(150, -200).Orange()) << "contact button";
+}
+
+TEST_F(ScreensVisual, ARealClickOnAnUnlockedCardStartsItsLevel) {
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool not found";
+    ASSERT_TRUE(SceneManager::LoadSceneNow("DevScreensLevels"));   // next level 10: levels 7–12
+    App::RunFrames(10);
+    ASSERT_EQ(SceneManager::GetActiveScene()->Name(), "LevelScene");
+    // The top-right card (level 8) at canvas (180, 370): window pixels (405, 202), on its miniature.
+    ASSERT_EQ(std::system("xdotool search --sync --name '^Mirelo$' mousemove --window %1 405 202 click 1 &"), 0);
+    const Uint64 deadline = SDL_GetTicks64() + 5000;
+    while (SceneManager::GetActiveScene()->Name() != "GameScene" && SDL_GetTicks64() < deadline) {
+        InputSystem::Get().WaitForEvent(0.05);
+        App::Frame(1.0 / 60);
+    }
+    EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "GameScene");
+    EXPECT_EQ(GameMan::Instance()->currentLevel, 8);
 }
