@@ -30,9 +30,16 @@ using Json = nlohmann::ordered_json;
 
 // ---- records ----------------------------------------------------------------------------------
 
-#define MIRELO_JSON_FIELD_TO(field) mireloJson[#field] = mireloRecord.field;
-#define MIRELO_JSON_FIELD_FROM(field)                                          \
-    if (auto mireloIt = mireloJson.find(#field); mireloIt != mireloJson.end()) \
+// A field named like a C++ keyword is declared with a trailing underscore (union_) and keeps the
+// plain name ("union") as its key. On read, a missing key or a null value keeps the default.
+constexpr std::string_view JsonFieldKey(std::string_view fieldName) {
+    return fieldName.ends_with('_') ? fieldName.substr(0, fieldName.size() - 1) : fieldName;
+}
+
+#define MIRELO_JSON_FIELD_TO(field) mireloJson[std::string(JsonFieldKey(#field))] = mireloRecord.field;
+#define MIRELO_JSON_FIELD_FROM(field)                                                         \
+    if (auto mireloIt = mireloJson.find(std::string(JsonFieldKey(#field)));                   \
+        mireloIt != mireloJson.end() && !mireloIt->is_null())                                 \
         mireloIt->get_to(mireloRecord.field);
 
 #define MIRELO_JSON_RECORD(Type, ...)                                                                   \

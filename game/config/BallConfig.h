@@ -1,6 +1,6 @@
 #pragma once
 // A ball of the shared code base (table "Config/BallConfigs"); loaded, looked up by nothing here.
-#include "game/config/ConfigJson.h"
+#include "engine/platform/Json.h"
 
 #include <string>
 
@@ -10,10 +10,10 @@ struct BallConfig {
     std::string image;
     std::string name;
 };
-MIRELO_CONFIG_RECORD(BallConfig, id, type, image, name)
+MIRELO_JSON_RECORD(BallConfig, id, type, image, name)
 
 struct LevelBallConfig {
     BallConfig config;
     int index = 0;
 };
-MIRELO_CONFIG_RECORD(LevelBallConfig, config, index)
+MIRELO_JSON_RECORD(LevelBallConfig, config, index)

@@ -1,6 +1,6 @@
 #pragma once
 // One day of the daily bonus.
-#include "game/config/ConfigJson.h"
+#include "engine/platform/Json.h"
 #include "game/config/ItemConfig.h"
 
 #include <string>
@@ -18,4 +18,4 @@ struct DailyBonusConfig {
     std::string GetAtlas() const;
     ItemConfig CreateItemCfg() const;
 };
-MIRELO_CONFIG_RECORD(DailyBonusConfig, id, type, count, extra, image)
+MIRELO_JSON_RECORD(DailyBonusConfig, id, type, count, extra, image)

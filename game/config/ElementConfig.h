@@ -2,7 +2,7 @@
 // One piece of the level-building catalogue (table "Config/ElementConfigs"), and the placed-piece
 // record of the shared code base.
 #include "engine/core/Math.h"
-#include "game/config/ConfigJson.h"
+#include "engine/platform/Json.h"
 
 #include <string>
 #include <vector>
@@ -28,7 +28,7 @@ private:
         return list.size() < 2 ? Vec2{1, 1} : Vec2{list[0], list[1]};
     }
 };
-MIRELO_CONFIG_RECORD(ElementConfig, id, image, prefab, color, listScale, startScale, type, sliced, copyAlign,
+MIRELO_JSON_RECORD(ElementConfig, id, image, prefab, color, listScale, startScale, type, sliced, copyAlign,
                      maxScale)
 
 struct ElementData {
@@ -43,5 +43,5 @@ struct ElementData {
     float moveSpeed = 0;
     bool gravity = false;
 };
-MIRELO_CONFIG_RECORD(ElementData, id, pos, rotation, scale, size, rotationSpeed, moveDirection, moveDistance,
+MIRELO_JSON_RECORD(ElementData, id, pos, rotation, scale, size, rotationSpeed, moveDirection, moveDistance,
                      moveSpeed, gravity)

@@ -27,7 +27,7 @@ struct ElementDetailConfig {
     int GetWidth() const { return width < 2 ? 1 : width; }
     int GetHeight() const { return height < 2 ? 1 : height; }
 };
-MIRELO_CONFIG_RECORD(ElementDetailConfig, id, type, image, levelImage, rotation, union_, width, height, flip,
+MIRELO_JSON_RECORD(ElementDetailConfig, id, type, image, levelImage, rotation, union_, width, height, flip,
                      production, overlap, offset, targetId, prefix, prefab)
 
 struct BrickStateConfig {
@@ -35,7 +35,7 @@ struct BrickStateConfig {
     int type = 0;
     std::string image;  // sprite in "SquareUI"
 };
-MIRELO_CONFIG_RECORD(BrickStateConfig, id, type, image)
+MIRELO_JSON_RECORD(BrickStateConfig, id, type, image)
 
 // Declared by the shared code base; no table of this game holds them.
 struct BrickDetailConfig {
@@ -54,7 +54,7 @@ struct BrickDetailConfig {
     int GetWidth() const { return width < 2 ? 1 : width; }
     int GetHeight() const { return height < 2 ? 1 : height; }
 };
-MIRELO_CONFIG_RECORD(BrickDetailConfig, id, type, image, rotation, union_, width, height, labelOffset, tagOffset,
+MIRELO_JSON_RECORD(BrickDetailConfig, id, type, image, rotation, union_, width, height, labelOffset, tagOffset,
                      tagRotation, count)
 
 struct ElementCacheInfo {
@@ -66,4 +66,4 @@ struct ElementCacheInfo {
     int state = 0;
     int moveOffset = 0;
 };
-MIRELO_CONFIG_RECORD(ElementCacheInfo, x, y, count, config, detailConfig, state, moveOffset)
+MIRELO_JSON_RECORD(ElementCacheInfo, x, y, count, config, detailConfig, state, moveOffset)

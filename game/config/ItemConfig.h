@@ -17,7 +17,7 @@ struct ItemConfig {
     // Sprite `image` of the atlas GamePrefix + `atlas`; null when either is missing.
     std::shared_ptr<Sprite> GetSprite() const;
 };
-MIRELO_CONFIG_RECORD(ItemConfig, type, count, image, extra, atlas)
+MIRELO_JSON_RECORD(ItemConfig, type, count, image, extra, atlas)
 
 // One reward of the chest room.
 struct BoxConfig {
@@ -29,4 +29,4 @@ struct BoxConfig {
     // null for any other kind or a skin reward without its skin.
     std::shared_ptr<Sprite> GetSprite() const;
 };
-MIRELO_CONFIG_RECORD(BoxConfig, count, type, skinConfig)
+MIRELO_JSON_RECORD(BoxConfig, count, type, skinConfig)

@@ -1,7 +1,7 @@
 #pragma once
 // One level of a level list: its number, the editor grid it was painted on, the editor pieces and
 // the solution lines the hint draws. Also the form the editor and the authoring server exchange.
-#include "game/config/ConfigJson.h"
+#include "engine/platform/Json.h"
 
 #include <vector>
 
@@ -36,7 +36,7 @@ struct PointPos {
     PointPos() = default;
     PointPos(float x_, float y_) : x(x_), y(y_) {}
 };
-MIRELO_CONFIG_RECORD(PointPos, x, y)
+MIRELO_JSON_RECORD(PointPos, x, y)
 
 // One solution line, its points in drawing order.
 struct LineHint {
@@ -47,7 +47,7 @@ struct LineHint {
     void SetSuccess(bool value) { success = value; }
     bool IsSuccess() const { return success; }
 };
-MIRELO_CONFIG_RECORD(LineHint, points, id, success)
+MIRELO_JSON_RECORD(LineHint, points, id, success)
 
 // One editor piece on the grid.
 struct BrickConfig {
@@ -59,7 +59,7 @@ struct BrickConfig {
 
     BrickConfig Copy() const { return *this; }
 };
-MIRELO_CONFIG_RECORD(BrickConfig, x, y, id, r, g)
+MIRELO_JSON_RECORD(BrickConfig, x, y, id, r, g)
 
 struct LevelConfig {
     int id = 0;      // level number from 1; names the template "Prefabs/Levels/Level NN"
@@ -68,4 +68,4 @@ struct LevelConfig {
     std::vector<BrickConfig> bricks;
     std::vector<LineHint> lineHints;
 };
-MIRELO_CONFIG_RECORD(LevelConfig, id, width, height, bricks, lineHints)
+MIRELO_JSON_RECORD(LevelConfig, id, width, height, bricks, lineHints)

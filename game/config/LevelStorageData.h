@@ -12,7 +12,7 @@ struct BrickPos {
     bool IsEqual(const BrickPos& p) const { return x == p.x && y == p.y; }
     BrickPos Copy() const { return *this; }
 };
-MIRELO_CONFIG_RECORD(BrickPos, x, y)
+MIRELO_JSON_RECORD(BrickPos, x, y)
 
 struct HintPos {
     int x = 0;
@@ -21,7 +21,7 @@ struct HintPos {
 
     HintPos Copy() const { return *this; }
 };
-MIRELO_CONFIG_RECORD(HintPos, x, y, d)
+MIRELO_JSON_RECORD(HintPos, x, y, d)
 
 struct LevelStorageData {
     int width = 0;
@@ -29,7 +29,7 @@ struct LevelStorageData {
     std::vector<BrickConfig> bricks;
     std::vector<HintPos> hints;
 };
-MIRELO_CONFIG_RECORD(LevelStorageData, width, height, bricks, hints)
+MIRELO_JSON_RECORD(LevelStorageData, width, height, bricks, hints)
 
 // One step of the editor's undo stack: a piece added to or removed from a cell.
 struct UndoConfig {
@@ -37,11 +37,11 @@ struct UndoConfig {
     BrickPos pos;
     BrickConfig config;
 };
-MIRELO_CONFIG_RECORD(UndoConfig, add, pos, config)
+MIRELO_JSON_RECORD(UndoConfig, add, pos, config)
 
 // A grid point of the shared code base.
 struct PointConfig {
     int x = 0;
     int y = 0;
 };
-MIRELO_CONFIG_RECORD(PointConfig, x, y)
+MIRELO_JSON_RECORD(PointConfig, x, y)

@@ -1,7 +1,7 @@
 #pragma once
 // A prop item (hint, step back, ...) and its picture, table "Config/ItemConfigs".
 #include "engine/resources/Sprite.h"
-#include "game/config/ConfigJson.h"
+#include "engine/platform/Json.h"
 
 #include <memory>
 #include <string>
@@ -14,4 +14,4 @@ struct PropConfig {
 
     std::shared_ptr<Sprite> GetSprite() const;
 };
-MIRELO_CONFIG_RECORD(PropConfig, type, image, unlockLevel, desc)
+MIRELO_JSON_RECORD(PropConfig, type, image, unlockLevel, desc)

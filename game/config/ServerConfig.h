@@ -1,7 +1,7 @@
 #pragma once
 // Game-server addresses, one record per server kind. The table ships without addresses and without
 // secrets: ConfigMan fills them from the deployment settings when it loads the table.
-#include "game/config/ConfigJson.h"
+#include "engine/platform/Json.h"
 
 #include <string>
 
@@ -10,7 +10,7 @@ struct ServerHttpConfig {
     std::string port;
     std::string secret;  // application secret of the server protocol; never in a table or a log
 };
-MIRELO_CONFIG_RECORD(ServerHttpConfig, url, port, secret)
+MIRELO_JSON_RECORD(ServerHttpConfig, url, port, secret)
 
 struct ServerConfig {
     ServerHttpConfig debug;
@@ -18,4 +18,4 @@ struct ServerConfig {
     ServerHttpConfig local;
     ServerHttpConfig localprod;
 };
-MIRELO_CONFIG_RECORD(ServerConfig, debug, release, local, localprod)
+MIRELO_JSON_RECORD(ServerConfig, debug, release, local, localprod)

@@ -1,7 +1,7 @@
 #pragma once
 // One skin: an animal skin (SkinConfigs) or a bathroom skin (SkinConfigs_2).
 #include "engine/core/Math.h"
-#include "game/config/ConfigJson.h"
+#include "engine/platform/Json.h"
 
 #include <string>
 
@@ -34,4 +34,4 @@ struct SkinConfig {
     // "255#128#0" -> (1, 0.50196, 0, 1). Missing or unreadable parts count as 0, values clamp to 0..255.
     static Color ParseColor(const std::string& text);
 };
-MIRELO_CONFIG_RECORD(SkinConfig, id, image, price, type, name, enName, itemType, tailColor, color)
+MIRELO_JSON_RECORD(SkinConfig, id, image, price, type, name, enName, itemType, tailColor, color)

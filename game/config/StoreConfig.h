@@ -1,6 +1,6 @@
 #pragma once
 // One shop entry: a diamond pack (StoreConfigs) or an item (StoreItemConfigs).
-#include "game/config/ConfigJson.h"
+#include "engine/platform/Json.h"
 
 #include <string>
 
@@ -21,4 +21,4 @@ struct StoreConfig {
     bool popular = false;  // shows the popular badge
     std::string name;
 };
-MIRELO_CONFIG_RECORD(StoreConfig, id, type, count, price, image, popular, name)
+MIRELO_JSON_RECORD(StoreConfig, id, type, count, price, image, popular, name)
