@@ -9,6 +9,7 @@
 #include "game/gameplay/GameMan.h"
 #include "game/gameplay/MireloGameScene.h"
 #include "game/player/PlayerMan.h"
+#include "game/screens/MireloLevelScene.h"
 #include "game/services/AndroidUtils.h"
 #include "game/services/ScriptedBridge.h"
 
@@ -21,6 +22,8 @@ void DumpGame(Json& d) {
             if (dlg) dialogs.push_back(dlg->name);
     d["dialogs"] = dialogs;
     if (MireloGameScene* scene = MireloGameScene::Instance.Get()) d["gameStep"] = static_cast<int>(scene->gameStep);
+    if (Node* levels = Node::FindByName("LevelScene"))
+        if (auto* selection = levels->GetComponent<MireloLevelScene>()) d["levelPage"] = selection->currentPageIndex;
     std::string stored = Prefs::GetString(PlayerMan::PLAYER_KEY, "");
     Json record;
     if (!stored.empty() && ParseJson(stored, record, nullptr)) d["player"] = record;

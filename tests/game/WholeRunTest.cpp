@@ -1,0 +1,144 @@
+// A whole run as a new player plays it, from the first scene: tests/data/replays/whole_run.jsonl
+// played through the replay driver as `mirelo --replay` plays it, its dumps read stage by stage.
+#include "engine/platform/Prefs.h"
+#include "game/frame/AudioPlayer.h"
+#include "game/gameplay/GameMan.h"
+#include "game/gameplay/GameStep.h"
+#include "game/screens/MireloSuccessComponent.h"
+#include "tests/game/TestGame.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+class WholeRunTest : public TestGame {
+protected:
+    // Plays the script from the first scene; its dumps in order.
+    std::vector<Json> Play() {
+        // Every draw of the game answers its highest value: the advert's multiplier is 20.
+        GameMan::Instance()->random = [](int, int highest) { return highest; };
+        EXPECT_TRUE(SceneManager::LoadSceneNow(kFirstScene));
+        std::ostringstream out;
+        EXPECT_EQ(ReplayDriver::Run(std::string(MIRELO_TEST_DATA_DIR) + "/replays/whole_run.jsonl", out), 0);
+        std::vector<Json> dumps;
+        std::istringstream lines(out.str());
+        for (std::string line; std::getline(lines, line);) {
+            Json dump;
+            if (ParseJson(line, dump, nullptr) && dump.is_object()) dumps.push_back(dump);
+        }
+        return dumps;
+    }
+    static const Json& Dump(const std::vector<Json>& dumps, const std::string& label) {
+        static const Json none = Json::object();
+        for (const Json& d : dumps)
+            if (d.value("label", std::string()) == label) return d;
+        ADD_FAILURE() << "no dump " << label;
+        return none;
+    }
+    static std::vector<std::string> Dialogs(const Json& dump) {
+        std::vector<std::string> names;
+        if (dump.contains("dialogs"))
+            for (const Json& n : dump["dialogs"]) names.push_back(n.get<std::string>());
+        return names;
+    }
+    static int Item(const Json& dump, const char* kind) {
+        if (!dump.contains("player") || !dump["player"]["itemMap"].is_object()) return -1;
+        return dump["player"]["itemMap"].value(kind, -1);
+    }
+    // The analytics events the run sent, as "name" or "name param-json".
+    std::vector<std::string> TrackedEvents() {
+        std::vector<std::string> events;
+        for (const ScriptedBridge::Call& c : Bridge()->CallsOf("trackEvent"))
+            events.push_back(NativeBridge::ArgText(c.args, 0) + " " + NativeBridge::ArgText(c.args, 1));
+        return events;
+    }
+};
+
+TEST_F(WholeRunTest, ANewPlayerReachesLevelFiveAndLooksAroundTheScreens) {
+    const std::vector<Json> dumps = Play();
+    ASSERT_FALSE(HasFailure());
+
+    // Where the game stands after each stage: scene, game step, open dialogs.
+    struct Stage {
+        const char* label;
+        const char* scene;
+        int gameStep;   // -1: no game scene
+        std::vector<std::string> dialogs;
+        int currentLevel;
+    };
+    const std::vector<Stage> stages = {
+        {"level 1", "GameScene", GameStep_Draw, {}, 1},
+        {"level 1 won", "GameScene", GameStep_Win, {"SuccessView"}, 2},
+        {"level 2", "GameScene", GameStep_Draw, {}, 2},
+        {"level 2 hint", "GameScene", GameStep_Draw, {}, 2},
+        {"level 2 won", "GameScene", GameStep_Win, {"SuccessView"}, 3},
+        {"level 3", "GameScene", GameStep_Draw, {"RateView"}, 3},   // frontier level 3 asks for a rating
+        {"level 3 wrong line", "GameScene", GameStep_Draw, {}, 3},
+        {"level 3 stepped back", "GameScene", GameStep_Draw, {}, 3},
+        {"level 3 won", "GameScene", GameStep_Win, {"SuccessView"}, 4},
+        {"level 4", "GameScene", GameStep_Draw, {}, 4},
+        {"level 4 won", "GameScene", GameStep_Win, {"SuccessView"}, 5},
+        {"level 5", "GameScene", GameStep_Draw, {}, 5},
+        {"home", "StartScene", -1, {}, 5},
+        {"levels page 2", "LevelScene", -1, {}, 5},
+        {"settings", "StartScene", -1, {"SettingView"}, 5},
+        {"end", "StartScene", -1, {}, 5},
+    };
+    for (const Stage& s : stages) {
+        const Json& d = Dump(dumps, s.label);
+        EXPECT_EQ(d.value("scene", std::string()), s.scene) << s.label;
+        if (s.gameStep >= 0) EXPECT_EQ(d.value("gameStep", -1), s.gameStep) << s.label;
+        else EXPECT_FALSE(d.contains("gameStep")) << s.label << ": a game scene outlived its scene";
+        EXPECT_EQ(Dialogs(d), s.dialogs) << s.label;
+        EXPECT_EQ(d["game"].value("currentLevel", 0), s.currentLevel) << s.label;
+        EXPECT_EQ(d["game"].value("failCount", -1), 0) << s.label << ": no level of the run failed";
+    }
+
+    // The helping items: the one hint of a new player spent on level 2 and unlocked there for good;
+    // one of the three step-backs taken on level 3 (a finished line was there to take back).
+    EXPECT_EQ(Item(Dump(dumps, "level 2"), "HINT"), 1);
+    EXPECT_EQ(Item(Dump(dumps, "level 2 hint"), "HINT"), 0);
+    EXPECT_TRUE(Dump(dumps, "level 2 hint")["player"]["itemUseDict"]["HINT"].value("2", false));
+    EXPECT_EQ(Item(Dump(dumps, "level 3 wrong line"), "STEP_BACK"), 3);
+    EXPECT_EQ(Item(Dump(dumps, "level 3 stepped back"), "STEP_BACK"), 2);
+    EXPECT_EQ(Dump(dumps, "levels page 2").value("levelPage", -1), 1) << "the right arrow turned to levels 7-12";
+
+    // Diamonds, stage by stage. A new player has 0; each frontier level won pays its reward of 5 when
+    // collected (levels 1, 2, 3: 5, 10, 15); on level 4 the advert's multiplier (20, the highest draw)
+    // replaces the reward: 20 x 5 = 100, not 100 + 5. Nothing is spent. 15 + 100 = 115.
+    const int reward = MireloSuccessComponent::LevelReward;
+    const int multiplier = 20;
+    EXPECT_EQ(Dump(dumps, "level 2")["player"].value("diamonds", -1), 1 * reward);
+    EXPECT_EQ(Dump(dumps, "level 3")["player"].value("diamonds", -1), 2 * reward);
+    EXPECT_EQ(Dump(dumps, "level 4")["player"].value("diamonds", -1), 3 * reward);
+    EXPECT_EQ(Dump(dumps, "level 4 won")["player"].value("diamonds", -1), 3 * reward) << "paid before collecting";
+
+    // The final record: next level 5, 115 diamonds, no hint left, two step-backs, one advert watched.
+    const Json& player = Dump(dumps, "end")["player"];
+    EXPECT_EQ(player.value("level", 0), 5);
+    EXPECT_EQ(player.value("diamonds", -1), 3 * reward + multiplier * reward);
+    EXPECT_EQ(player.value("diamonds", -1), 115);
+    EXPECT_EQ(player["itemMap"].value("HINT", -1), 0);
+    EXPECT_EQ(player["itemMap"].value("STEP_BACK", -1), 2);
+    EXPECT_EQ(player.value("rewardedAdCount", -1), 1);
+
+    // The settings: vibration switched off, in the preference store.
+    EXPECT_EQ(Prefs::GetInt("vibrate_on", 1), 0);
+    EXPECT_FALSE(AudioPlayer::IsVibrateOn());
+
+    // Analytics: a win per level in order, and the advert asked for, shown and paid for its multiplier.
+    std::vector<std::string> events = TrackedEvents();
+    std::vector<std::string> wins;
+    std::copy_if(events.begin(), events.end(), std::back_inserter(wins),
+                 [](const std::string& e) { return e.rfind("LevelWin ", 0) == 0; });
+    EXPECT_EQ(wins, (std::vector<std::string>{R"(LevelWin {"id":"1"})", R"(LevelWin {"id":"2"})",
+                                              R"(LevelWin {"id":"3"})", R"(LevelWin {"id":"4"})"}));
+    auto count = [&](const std::string& e) { return std::count(events.begin(), events.end(), e); };
+    EXPECT_EQ(count(R"(WatchRVRate {"result":"win"})"), 1);
+    EXPECT_EQ(count(R"(WatchRVSource {"name":"success_multi","game":"Mirelo"})"), 1);
+    EXPECT_EQ(Bridge()->CallsOf("showRewardVideoAd").size(), 1u);
+}
+
+}  // namespace
