@@ -21,7 +21,7 @@
 #include "game/services/AndroidUtils.h"
 #include "game/services/NativeCallBack.h"
 #include "game/services/ScriptedBridge.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/game/TestGame.h"
 
 #include <gtest/gtest.h>
 
@@ -31,16 +31,11 @@
 #include <utility>
 #include <vector>
 
-class EconomyTest : public ::testing::Test {
+class EconomyTest : public TestGame {
 protected:
     void SetUp() override {
-        EngineOptions options;
-        options.dataDir = data.path;
-        options.resourceDir = MIRELO_RESOURCE_DIR;
-        options.headless = true;
-        std::string error;
-        ASSERT_TRUE(Engine::Boot(options, error)) << error;
-        RegisterGameTypes();
+        TestGame::SetUp();
+        if (HasFatalFailure()) return;
         SceneManager::CreateEmptyScene("Test");
         canvas = Node::Create("Canvas");
         canvas->layer = Layers::UI;
@@ -59,7 +54,7 @@ protected:
         StoreMan::Instance()->Init();
     }
     void TearDown() override {
-        Engine::Shutdown();
+        TestGame::TearDown();
         NativeCallBack::ClearRoutes();
         FlowHooks::playEffect = nullptr;
         LuckySpinComponent::random = nullptr;
@@ -108,7 +103,6 @@ protected:
     }
     static std::string Label(const Ref<Text>& text) { return text ? text->text : "<none>"; }
 
-    TempFolder data;
     Node* canvas = nullptr;
     ScriptedBridge* bridge = nullptr;
     std::vector<std::string> effects;

@@ -12,7 +12,7 @@
 #include "game/GameTypes.h"
 #include "game/gameplay/GameMan.h"
 #include "game/gameplay/MireloGameScene.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/game/TestGame.h"
 
 #include <gtest/gtest.h>
 
@@ -24,19 +24,14 @@
 #include <string>
 #include <vector>
 
-class GameplayTest : public ::testing::Test {
+class GameplayTest : public TestGame {
 protected:
     void SetUp() override {
-        EngineOptions options;
-        options.dataDir = data.path;
-        options.resourceDir = MIRELO_RESOURCE_DIR;
-        options.headless = true;
-        std::string error;
-        ASSERT_TRUE(Engine::Boot(options, error)) << error;
-        RegisterGameTypes();
+        TestGame::SetUp();
+        if (HasFatalFailure()) return;
     }
     void TearDown() override {
-        Engine::Shutdown();
+        TestGame::TearDown();
         MireloGameScene::templateToLoad.reset();
     }
 
@@ -112,5 +107,4 @@ protected:
     static int Wins() { return GameMan::Instance()->successCount; }
     static int Fails() { return GameMan::Instance()->failCount; }
 
-    TempFolder data;
 };

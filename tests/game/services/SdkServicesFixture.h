@@ -18,7 +18,7 @@
 #include "game/services/IAdListener.h"
 #include "game/services/NativeCallBack.h"
 #include "game/services/ScriptedBridge.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/game/TestGame.h"
 
 #include <gtest/gtest.h>
 
@@ -47,19 +47,14 @@ public:
     std::vector<std::string> heard;
 };
 
-class SdkServicesTest : public ::testing::Test {
+class SdkServicesTest : public TestGame {
 protected:
     // The start of the test run on the game's clock (local milliseconds); any fixed value will do.
     static constexpr int64_t kStart = 1'750'000'000'000;
 
     void SetUp() override {
-        EngineOptions options;
-        options.dataDir = data.path;
-        options.resourceDir = MIRELO_RESOURCE_DIR;
-        options.headless = true;
-        std::string error;
-        ASSERT_TRUE(Engine::Boot(options, error)) << error;
-        RegisterGameTypes();
+        TestGame::SetUp();
+        if (HasFatalFailure()) return;
         SceneManager::CreateEmptyScene("Test");
         Node* canvas = Node::Create("Canvas");
         canvas->AddComponent<RectTransform>();
@@ -73,7 +68,7 @@ protected:
         Log::RemoveObserver(logObserver);
         Utils::SetClockForTests(nullptr);
         DeviceInfo::ClearOverrides();
-        Engine::Shutdown();
+        TestGame::TearDown();
         NativeCallBack::ClearRoutes();
     }
 
@@ -106,7 +101,6 @@ protected:
 
     bool Logged(const std::string& line) const { return std::find(logged.begin(), logged.end(), line) != logged.end(); }
 
-    TempFolder data;
     int64_t now = kStart;
     std::vector<std::string> logged;
     int logObserver = 0;
