@@ -61,7 +61,8 @@ void GamePrepare::ScheduleNotifications() {
     int64_t left = GameMan::Instance()->GetDailyBonusLeftTimeSec();
     n->ScheduleNotification(std::max<int64_t>(left, 3600), "Daily Bonus is ready, come to claim it!", appName, 1);
     static const int kDays[13] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15, 20, 30};
+    // Six reminder texts, "noti_tips1" to "noti_tips6", taken in turn.
     for (int i = 0; i < 13; ++i)
         n->ScheduleNotification(int64_t{kDays[i]} * 86400,
-                                Localization::Translate("noti_tips") + std::to_string(i % 6 + 1), appName, i + 2);
+                                Localization::Translate("noti_tips" + std::to_string(i % 6 + 1)), appName, i + 2);
 }

@@ -85,6 +85,8 @@ TEST_F(WholeRunTest, ANewPlayerReachesLevelFiveAndLooksAroundTheScreens) {
         {"levels page 2", "LevelScene", -1, {}, 5},
         {"settings", "StartScene", -1, {"SettingView"}, 5},
         {"end", "StartScene", -1, {}, 5},
+        {"background", "StartScene", -1, {}, 5},
+        {"back", "StartScene", -1, {}, 5},
     };
     for (const Stage& s : stages) {
         const Json& d = Dump(dumps, s.label);
@@ -139,6 +141,31 @@ TEST_F(WholeRunTest, ANewPlayerReachesLevelFiveAndLooksAroundTheScreens) {
     EXPECT_EQ(count(R"(WatchRVRate {"result":"win"})"), 1);
     EXPECT_EQ(count(R"(WatchRVSource {"name":"success_multi","game":"Mirelo"})"), 1);
     EXPECT_EQ(Bridge()->CallsOf("showRewardVideoAd").size(), 1u);
+}
+
+// In the background the phone is given the daily bonus and thirteen reminders to show later: each
+// reminder in the player's words, none a bare text key; back in front they are cancelled.
+TEST_F(WholeRunTest, TheBackgroundLeavesRemindersWorthReadingAndTheReturnCancelsThem) {
+    const std::vector<Json> dumps = Play();
+    ASSERT_FALSE(HasFailure());
+    const Json& background = Dump(dumps, "background");
+    const Json& back = Dump(dumps, "back");
+    std::vector<std::string> reminders;
+    for (const Json& call : background["bridge"])
+        if (call.value("method", std::string()) == "scheduleNotification") reminders.push_back(call["args"][1]);
+    ASSERT_EQ(reminders.size(), 14u);
+    reminders.erase(reminders.begin());   // the daily bonus
+    for (size_t i = 0; i < reminders.size(); ++i) {
+        EXPECT_FALSE(reminders[i].empty()) << i;
+        EXPECT_EQ(reminders[i].find("noti_tips"), std::string::npos) << i << ": " << reminders[i];
+    }
+    EXPECT_EQ(reminders[0], reminders[6]) << "six texts in turn";
+    EXPECT_NE(reminders[0], reminders[1]);
+    bool cancelled = false;
+    for (const Json& call : back["bridge"]) cancelled |= call.value("method", std::string()) == "unscheduleNotification";
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(background["events"], Json::array({"GameHide"}));
+    EXPECT_EQ(back["events"], Json::array({"GameShow"}));
 }
 
 }  // namespace
