@@ -19,7 +19,6 @@ from board import Level, level_name, level_numbers  # noqa: E402
 from lines import build_lines, length, replay  # noqa: E402
 
 SOLUTIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "solutions.json")
-ENUM_CAP = 20000
 
 
 # --- the level table ----------------------------------------------------------------------
@@ -107,44 +106,69 @@ def sensible(a, b):
     return not (a.pipe.tag == b.pipe.tag and a.pipe.tag in ("Start", "Finish"))
 
 
-def pairings(level):
-    """Counts the sensible drawings that join every port (one left free when their number is odd):
-    (all, failing, a failing example)."""
+def candidate_lines(level, area):
     ports = level.ports()
+    return [(p, q) for i, p in enumerate(ports) for q in ports[i + 1:] if area[p] == area[q] and sensible(p, q)]
+
+
+def can_win(level, area, drawn):
+    """Whether lines added to `drawn` can still bring water to every target. A winning drawing can
+    always be drawn as water spreading from the taps, each new line joining a wet piece to a dry one,
+    so the search only grows the wet set (remembering the states it has seen)."""
+    used = {p for line in drawn for p in line}
+    pieces = level.pieces
+    seen = set()
+
+    def wet_of(lines):
+        wet = {piece for piece in pieces if piece.tag == "Start"}
+        grew = True
+        while grew:
+            grew = False
+            for a, b in lines:
+                if (a.pipe in wet) != (b.pipe in wet):
+                    wet |= {a.pipe, b.pipe}
+                    grew = True
+        return wet
+
+    targets = [t for t in level.targets()]
+    ports = level.ports()
+
+    def search(lines, used):
+        wet = wet_of(lines)
+        if all(t in wet for t in targets):
+            return True
+        key = (frozenset(used), frozenset(p.name for p in wet))
+        if key in seen:
+            return False
+        seen.add(key)
+        # Water only moves on through pipes (a tap or a target passes nothing on).
+        sources = [p for p in ports if p not in used and p.pipe in wet and (p.pipe.tag != "Finish")]
+        sinks = [p for p in ports if p not in used and p.pipe not in wet and p.pipe.tag != "Start"]
+        for a in sources:
+            for b in sinks:
+                if area[a] == area[b]:
+                    if search(lines + [(a, b)], used | {a, b}):
+                        return True
+        return False
+
+    return search(list(drawn), used)
+
+
+def traps(level):
+    """The lines a player might well draw (sensible, both ends in one open area) after which the
+    level can no longer be won: the plausible wrong pairings. Returns (traps, candidate lines)."""
     area = regions(level)
-    spare = len(ports) % 2
-    total = failing = 0
-    example = None
-
-    def walk(free, pairs, skipped):
-        nonlocal total, failing, example
-        if total >= ENUM_CAP:
-            return
-        if not free:
-            total += 1
-            if not board.wins(level, pairs):
-                failing += 1
-                if example is None:
-                    example = list(pairs)
-            return
-        p = free[0]
-        rest = free[1:]
-        for i, q in enumerate(rest):
-            if area[p] == area[q] and sensible(p, q):
-                walk(rest[:i] + rest[i + 1:], pairs + [(p, q)], skipped)
-        if skipped < spare:
-            walk(rest, pairs, skipped + 1)
-
-    walk(ports, [], 0)
-    return total, failing, example
+    lines = candidate_lines(level, area)
+    found = [line for line in lines if not can_win(level, area, [line])]
+    return found, lines
 
 
 def score(level, lines):
-    total, failing, _ = pairings(level)
-    s = (0.35 * len(level.ports()) + 1.2 * len(level.pipes()) + 0.6 * len(level.taps()) +
-         0.8 * len(level.targets()) + 0.4 * len(level.obstacles) + 1.0 * math.log2(1 + failing) +
+    found, candidates = traps(level)
+    s = (0.25 * len(level.ports()) + 1.0 * len(level.pipes()) + 1.5 * len(level.taps()) +
+         1.5 * len(level.targets()) + 0.4 * len(level.obstacles) + 1.5 * math.log2(1 + len(found)) +
          0.1 * length(lines))
-    return round(s, 1), total, failing
+    return round(s, 1), len(candidates), len(found)
 
 
 # --- the board rules -----------------------------------------------------------------------
@@ -212,7 +236,7 @@ def cmd_table(_args):
     notes = {}
     if os.path.exists(SOLUTIONS):
         notes = {n: s.get("note", "") for n, s in load_solutions().items()}
-    print("level  ports pipes taps targets obst  wrong/drawings  length  score  what")
+    print("level  ports pipes taps targets obst  traps/lines  length  score  what")
     prev = None
     for n in level_numbers():
         level = Level(n)
@@ -220,7 +244,7 @@ def cmd_table(_args):
         s, total, failing = score(level, lines)
         trend = "" if prev is None else ("+" if s > prev else "-" if s < prev else "=")
         prev = s
-        print("%5d  %5d %5d %4d %7d %4d  %6d/%-7d  %6.1f  %5.1f%s %s" % (
+        print("%5d  %5d %5d %4d %7d %4d  %5d/%-5d  %6.1f  %5.1f%s %s" % (
             n, len(level.ports()), len(level.pipes()), len(level.taps()), len(level.targets()),
             len(level.obstacles), failing, total, length(lines), s, trend or " ", notes.get(n, "")))
     return 0
