@@ -54,6 +54,8 @@ void LineRenderer::Reflect(TypeInfo& t) {
         .Field("colorGradient", &LineRenderer::colorGradient)
         .Field("numCapVertices", &LineRenderer::numCapVertices)
         .Field("numCornerVertices", &LineRenderer::numCornerVertices)
+        .Field("outlineWidth", &LineRenderer::outlineWidth)
+        .Field("outlineColor", &LineRenderer::outlineColor)
         .Field("positions", [](Component* c, const Json& j, LoadContext& ctx) {
             std::vector<Vec3> ps;
             if (!FieldCodec<std::vector<Vec3>>::Read(ps, j, ctx)) return false;
@@ -77,7 +79,7 @@ void LineRenderer::SetPositions(const std::vector<Vec3>& positions) { positions_
 bool LineRenderer::GetBounds(Vec2& min, Vec2& max) const {
     if (positions_.empty()) return false;
     const Affine2D* m = useWorldSpace ? nullptr : &node()->LocalToWorld();
-    float half = std::max(startWidth, endWidth) / 2;
+    float half = std::max(startWidth, endWidth) / 2 + std::max(outlineWidth, 0.f);
     bool first = true;
     for (const Vec3& p : positions_) {
         Vec2 w = m ? m->Apply(p).xy() : p.xy();
@@ -92,6 +94,8 @@ bool LineRenderer::GetBounds(Vec2& min, Vec2& max) const {
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
+
+float Angle(Vec2 d) { return std::atan2(d.y, d.x); }
 
 struct Builder {
     std::vector<Vertex>& v;
@@ -108,16 +112,19 @@ struct Builder {
         idx.push_back(b);
         idx.push_back(c);
     }
-    // A fan around `centre` from direction angle a0 sweeping `sweep` radians in `steps` pieces,
-    // with a soft outer rim when the fringe is on.
-    void Arc(Vec2 centre, float radius, float a0, float sweep, int steps, Color c) {
+    // A fan around `centre` from direction `from` sweeping `sweep` radians to direction `to` in
+    // `steps` pieces, with a soft outer rim when the fringe is on. The end rim points are computed
+    // from `from` and `to` exactly as the segments compute their corners, so they meet without
+    // pinholes on the software rasteriser.
+    void Arc(Vec2 centre, float radius, Vec2 from, Vec2 to, float sweep, int steps, Color c) {
         Color clear = c;
         clear.a = 0;
         int mid = Add(centre, c);
+        float a0 = Angle(from);
         int prevIn = -1, prevOut = -1;
         for (int i = 0; i <= steps; ++i) {
             float a = a0 + sweep * static_cast<float>(i) / static_cast<float>(steps);
-            Vec2 dir{std::cos(a), std::sin(a)};
+            Vec2 dir = i == 0 ? from : i == steps ? to : Vec2{std::cos(a), std::sin(a)};
             int in = Add(centre + dir * radius, c);
             int out = fringe > 0 ? Add(centre + dir * (radius + fringe), clear) : -1;
             if (i > 0) {
@@ -132,12 +139,23 @@ struct Builder {
         }
     }
 };
-
-float Angle(Vec2 d) { return std::atan2(d.y, d.x); }
 }  // namespace
 
 void LineRenderer::Tessellate(const Affine2D& toPixels, float ppu, float fringe, std::vector<Vertex>& vertices,
                               std::vector<int>& indices) const {
+    Band(toPixels, ppu, 0, fringe, nullptr, vertices, indices);
+}
+
+void LineRenderer::TessellateOutline(const Affine2D& toPixels, float ppu, float fringe, std::vector<Vertex>& vertices,
+                                     std::vector<int>& indices) const {
+    if (outlineWidth <= 0) return;
+    // Half the edge is solid, the outer half fades out with the soft edge: a soft rim.
+    float edge = outlineWidth * ppu / 2;
+    Band(toPixels, ppu, edge, fringe + edge, &outlineColor, vertices, indices);
+}
+
+void LineRenderer::Band(const Affine2D& toPixels, float ppu, float grow, float fringe, const Color* tint,
+                        std::vector<Vertex>& vertices, std::vector<int>& indices) const {
     if (positions_.size() < 2) return;
     // Points in pixels, with repeats dropped (an animated line piles its points on the head).
     thread_local std::vector<Vec2> pts;
@@ -154,9 +172,12 @@ void LineRenderer::Tessellate(const Affine2D& toPixels, float ppu, float fringe,
     float total = along.back();
 
     Builder b{vertices, indices, static_cast<int>(vertices.size()), fringe};
-    auto widthAt = [&](size_t i) { return std::max(0.f, Lerpf(startWidth, endWidth, along[i] / total)) * ppu / 2; };
+    auto widthAt = [&](size_t i) {
+        return std::max(0.f, Lerpf(startWidth, endWidth, along[i] / total)) * ppu / 2 + grow;
+    };
     auto colorAt = [&](size_t i) {
-        Color c = colorGradient.Evaluate(along[i] / total);
+        Color g = colorGradient.Evaluate(along[i] / total);
+        Color c = tint ? Color{tint->r, tint->g, tint->b, tint->a * g.a} : g;   // an edge fades with the line
         c.a *= alpha_;
         return c;
     };
@@ -168,15 +189,20 @@ void LineRenderer::Tessellate(const Affine2D& toPixels, float ppu, float fringe,
         Vec2 nrm{-d.y, d.x};
         float ha = widthAt(i), hc = widthAt(i + 1);
         Color ca = colorAt(i), cc = colorAt(i + 1);
-        int a0 = b.Add(a + nrm * ha, ca), a1 = b.Add(a - nrm * ha, ca);
-        int c1 = b.Add(c - nrm * hc, cc), c0 = b.Add(c + nrm * hc, cc);
-        b.Tri(a0, a1, c1);
-        b.Tri(a0, c1, c0);
+        // Split along the centre line: the caps and corners fan from the centre points, which
+        // would otherwise sit on the middle of an edge (a T-junction the rasteriser leaves specks in).
+        int a0 = b.Add(a + nrm * ha, ca), a1 = b.Add(a + (-nrm) * ha, ca);
+        int c1 = b.Add(c + (-nrm) * hc, cc), c0 = b.Add(c + nrm * hc, cc);
+        int am = b.Add(a, ca), cm = b.Add(c, cc);
+        b.Tri(a0, am, cm);
+        b.Tri(a0, cm, c0);
+        b.Tri(am, a1, c1);
+        b.Tri(am, c1, cm);
         if (fringe > 0) {
             Color ta = ca, tc = cc;
             ta.a = tc.a = 0;
             int fa0 = b.Add(a + nrm * (ha + fringe), ta), fc0 = b.Add(c + nrm * (hc + fringe), tc);
-            int fa1 = b.Add(a - nrm * (ha + fringe), ta), fc1 = b.Add(c - nrm * (hc + fringe), tc);
+            int fa1 = b.Add(a + (-nrm) * (ha + fringe), ta), fc1 = b.Add(c + (-nrm) * (hc + fringe), tc);
             b.Tri(fa0, a0, c0);
             b.Tri(fa0, c0, fc0);
             b.Tri(a1, fa1, fc1);
@@ -191,25 +217,37 @@ void LineRenderer::Tessellate(const Affine2D& toPixels, float ppu, float fringe,
                 Vec2 s = cross > 0 ? -nrm : nrm, e = cross > 0 ? -n1 : n1;
                 float sweep = std::atan2(Vec2::Cross(s, e), Vec2::Dot(s, e));
                 if (std::fabs(cross) <= 1e-4f) sweep = kPi;   // a full turn back
-                b.Arc(c, hc, Angle(s), sweep, std::max(numCornerVertices, 0) + 1, cc);
+                b.Arc(c, hc, s, e, sweep, std::max(numCornerVertices, 0) + 1, cc);
             }
         }
     }
     if (numCapVertices > 0) {
         Vec2 d0 = (pts[1] - pts[0]).Normalized();
         Vec2 dn = (pts[n - 1] - pts[n - 2]).Normalized();
+        Vec2 n0{-d0.y, d0.x}, nn{-dn.y, dn.x};
         // Half turns from one side to the other through the outward direction.
-        b.Arc(pts[0], widthAt(0), Angle({-d0.y, d0.x}), kPi, numCapVertices + 1, colorAt(0));
-        b.Arc(pts[n - 1], widthAt(n - 1), Angle({dn.y, -dn.x}), kPi, numCapVertices + 1, colorAt(n - 1));
+        b.Arc(pts[0], widthAt(0), n0, -n0, kPi, numCapVertices + 1, colorAt(0));
+        b.Arc(pts[n - 1], widthAt(n - 1), -nn, nn, kPi, numCapVertices + 1, colorAt(n - 1));
     }
 }
 
-void LineRenderer::Render(RenderFrame& frame) {
+bool LineRenderer::HasUnderlay() const {
+    return outlineWidth > 0 && outlineColor.a > 0 && positions_.size() >= 2 && alpha_ > 0;
+}
+
+void LineRenderer::RenderUnderlay(RenderFrame& frame) {
+    if (HasUnderlay()) Draw(frame, true);
+}
+
+void LineRenderer::Render(RenderFrame& frame) { Draw(frame, false); }
+
+void LineRenderer::Draw(RenderFrame& frame, bool outline) {
     if (positions_.size() < 2 || alpha_ <= 0) return;
     Affine2D m = useWorldSpace ? frame.worldToPixels : frame.worldToPixels * node()->LocalToWorld();
     size_t firstIndex = frame.indices.size();
     int firstVertex = static_cast<int>(frame.vertices.size());
-    Tessellate(m, frame.pixelsPerUnit, frame.lineFringe, frame.vertices, frame.indices);
+    if (outline) TessellateOutline(m, frame.pixelsPerUnit, frame.lineFringe, frame.vertices, frame.indices);
+    else Tessellate(m, frame.pixelsPerUnit, frame.lineFringe, frame.vertices, frame.indices);
     // Tessellate's indices are relative to its first vertex.
     for (size_t i = firstIndex; i < frame.indices.size(); ++i) frame.indices[i] += firstVertex;
     if (frame.alpha < 1)

@@ -2,6 +2,8 @@
 // A polyline with a width that goes from startWidth to endWidth and a colour gradient along its
 // length, with round caps and joins (numCapVertices / numCornerVertices > 0) or flat ends and
 // bevelled corners (0). Positions are world points (useWorldSpace) or local to the node.
+// An outline (outlineWidth > 0, world units on each side) is drawn under every renderer of the
+// same sortingOrder, so a line made of many segments gets one edge around all of them.
 #include "engine/render/Gradient.h"
 #include "engine/render/Renderer.h"
 
@@ -19,6 +21,8 @@ public:
     Gradient colorGradient;
     int numCapVertices = 0;
     int numCornerVertices = 0;
+    float outlineWidth = 0;
+    Color outlineColor = Color::Black();
 
     int positionCount() const { return static_cast<int>(positions_.size()); }
     void SetPositionCount(int count);   // new positions are (0,0,0)
@@ -30,6 +34,8 @@ public:
     float GetAlpha() const override { return alpha_; }
     void SetAlpha(float alpha) override { alpha_ = alpha; }
     void Render(RenderFrame& frame) override;
+    bool HasUnderlay() const override;
+    void RenderUnderlay(RenderFrame& frame) override;
     bool GetBounds(Vec2& min, Vec2& max) const override;
 
     // Builds the triangles in target pixels: `toPixels` maps world points to pixels and
@@ -37,8 +43,15 @@ public:
     // Appends to `vertices` and `indices` (indices relative to the first appended vertex).
     void Tessellate(const Affine2D& toPixels, float pixelsPerUnit, float fringe, std::vector<Vertex>& vertices,
                     std::vector<int>& indices) const;
+    // The outline's triangles, the same way (nothing without an outline).
+    void TessellateOutline(const Affine2D& toPixels, float pixelsPerUnit, float fringe, std::vector<Vertex>& vertices,
+                           std::vector<int>& indices) const;
 
 private:
+    // The line widened by `grow` pixels on each side, in `tint` when given (else the gradient).
+    void Band(const Affine2D& toPixels, float pixelsPerUnit, float grow, float fringe, const Color* tint,
+              std::vector<Vertex>& vertices, std::vector<int>& indices) const;
+    void Draw(RenderFrame& frame, bool outline);
     std::vector<Vec3> positions_;
     float alpha_ = 1;
 };

@@ -64,6 +64,7 @@ struct RenderSystem::Impl {
         Renderer* renderer;
         int order;
         int seq;
+        bool underlay;
     };
     std::vector<Item> items;
     std::vector<SpriteMask*> masks;
@@ -78,7 +79,10 @@ struct RenderSystem::Impl {
         if (auto* canvas = n->GetComponent<Canvas>(); canvas && canvas->IsEnabled()) return;   // UI draws apart
         for (auto& c : n->Components()) {
             if (!c->IsEnabled()) continue;
-            if (auto* r = dynamic_cast<Renderer*>(c.get())) items.push_back({r, r->sortingOrder, seq++});
+            if (auto* r = dynamic_cast<Renderer*>(c.get())) {
+                if (r->HasUnderlay()) items.push_back({r, r->sortingOrder, seq, true});
+                items.push_back({r, r->sortingOrder, seq++, false});
+            }
             else if (auto* m = dynamic_cast<SpriteMask*>(c.get())) masks.push_back(m);
         }
         for (int i = 0; i < n->ChildCount(); ++i) Collect(n->GetChild(i));
@@ -137,15 +141,19 @@ struct RenderSystem::Impl {
         }
     }
 
-    // Draws the collected renderers: sortingOrder first, then hierarchy order.
+    // Draws the collected renderers: sortingOrder first, the underlays of an order before the
+    // rest of it, then hierarchy order.
     void DrawWorld(const RectI& base, bool baseNeeded, float alpha) {
         std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-            return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+            if (a.order != b.order) return a.order < b.order;
+            if (a.underlay != b.underlay) return a.underlay;
+            return a.seq < b.seq;
         });
         for (const Item& item : items) {
             SetWorldClips(item.renderer, base, baseNeeded);
             frame.alpha = alpha;
-            item.renderer->Render(frame);
+            if (item.underlay) item.renderer->RenderUnderlay(frame);
+            else item.renderer->Render(frame);
         }
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Base of the world renderers (sprites and lines): one draw-order rule for all of them —
-// sortingOrder first, then hierarchy order — and how they meet sprite masks.
+// sortingOrder first, then hierarchy order, with the underlays (a line's outline) of one
+// sortingOrder drawn before everything of that order — and how they meet sprite masks.
 #include "engine/core/Component.h"
 #include "engine/core/IFadeable.h"
 #include "engine/core/Math.h"
@@ -23,6 +24,10 @@ public:
 
     // Appends this renderer's geometry to the frame (the render system calls it in draw order).
     virtual void Render(RenderFrame& frame) = 0;
+    // Geometry drawn under everything of the same sortingOrder (so the segments of one line share
+    // one outline instead of each edging over its neighbours).
+    virtual bool HasUnderlay() const { return false; }
+    virtual void RenderUnderlay(RenderFrame&) {}
     // World-space bounds (min, max); false when there is nothing to draw.
     virtual bool GetBounds(Vec2& min, Vec2& max) const = 0;
     // Whether something is animating that needs the next frame drawn.

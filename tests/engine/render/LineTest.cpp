@@ -29,17 +29,18 @@ struct CountCase {
 };
 }  // namespace
 
-// Per segment 4 vertices and 2 triangles (+4 and +4 with a soft edge); a cap or corner fan of k
+// Per segment 6 vertices (the corners, then the two centre points) and 4 triangles (+4 and +4 with
+// a soft edge); a cap or corner fan of k
 // pieces has a centre and k+1 rim vertices with k triangles (+k+1 and +2k with a soft edge).
 TEST_F(RenderTest, LineTessellationCountsFollowCapsCornersAndEdges) {
     const CountCase cases[] = {
-        {"one segment, flat ends", {{0, 0}, {1, 0}}, 0, 0, 0, 4, 2},
-        {"one segment, round caps of 3", {{0, 0}, {1, 0}}, 3, 0, 0, 4 + 2 * (1 + 5), 2 + 2 * 4},
-        {"bend with a bevel", {{0, 0}, {1, 0}, {1, 1}}, 0, 0, 0, 8 + 3, 4 + 1},
-        {"bend with a round corner of 4", {{0, 0}, {1, 0}, {1, 1}}, 0, 4, 0, 8 + 7, 4 + 5},
-        {"straight continuation needs no corner", {{0, 0}, {1, 0}, {2, 0}}, 0, 4, 0, 8, 4},
-        {"soft edge on a capped segment", {{0, 0}, {1, 0}}, 1, 0, 2, 8 + 2 * (1 + 3 + 3), 6 + 2 * (2 + 4)},
-        {"repeated points are one point", {{0, 0}, {0, 0}, {1, 0}, {1, 0}}, 0, 0, 0, 4, 2},
+        {"one segment, flat ends", {{0, 0}, {1, 0}}, 0, 0, 0, 6, 4},
+        {"one segment, round caps of 3", {{0, 0}, {1, 0}}, 3, 0, 0, 6 + 2 * (1 + 5), 4 + 2 * 4},
+        {"bend with a bevel", {{0, 0}, {1, 0}, {1, 1}}, 0, 0, 0, 12 + 3, 8 + 1},
+        {"bend with a round corner of 4", {{0, 0}, {1, 0}, {1, 1}}, 0, 4, 0, 12 + 7, 8 + 5},
+        {"straight continuation needs no corner", {{0, 0}, {1, 0}, {2, 0}}, 0, 4, 0, 12, 8},
+        {"soft edge on a capped segment", {{0, 0}, {1, 0}}, 1, 0, 2, 10 + 2 * (1 + 3 + 3), 8 + 2 * (2 + 4)},
+        {"repeated points are one point", {{0, 0}, {0, 0}, {1, 0}, {1, 0}}, 0, 0, 0, 6, 4},
         {"a line of one point draws nothing", {{2, 2}, {2, 2}}, 4, 4, 2, 0, 0},
     };
     for (const CountCase& c : cases) {
@@ -62,8 +63,8 @@ TEST_F(RenderTest, LineWidthGoesFromStartToEndWidth) {
     line->endWidth = 0.6f;
     line->numCapVertices = 0;
     Mesh m = Tessellate(*line, 0);
-    ASSERT_EQ(m.v.size(), 4u);
-    // Vertices: start left, start right, end right, end left.
+    ASSERT_EQ(m.v.size(), 6u);
+    // Vertices: start left, start right, end right, end left (then the centre points).
     EXPECT_NEAR(std::fabs(m.v[0].y - m.v[1].y), 20, 1e-3);
     EXPECT_NEAR(std::fabs(m.v[3].y - m.v[2].y), 60, 1e-3);
     EXPECT_NEAR(m.v[0].x, 0, 1e-3);
@@ -83,10 +84,44 @@ TEST_F(RenderTest, LineSoftEdgeFadesToClearOutsideTheWidth) {
             ++clear;
             EXPECT_NEAR(off, 7, 1e-3);   // half width 5 + 2 pixels of edge
         } else {
-            EXPECT_NEAR(off, 5, 1e-3);
+            EXPECT_TRUE(std::fabs(off - 5) < 1e-3f || off < 1e-3f) << off;   // the rim or the centre line
         }
     }
     EXPECT_EQ(clear, 4);
+}
+
+// The outline is the line widened on each side by its width, half of it solid and half fading
+// into the soft edge, in its own colour but with the line's alpha (a fading line fades its edge).
+TEST_F(RenderTest, LineOutlineIsWiderInItsOwnColourAndFadesWithTheLine) {
+    auto* line = Node::Create("Line")->AddComponent<LineRenderer>();
+    line->SetPositions({{0, 0}, {1, 0}});
+    line->startWidth = line->endWidth = 0.1f;
+    line->numCapVertices = 0;
+    line->colorGradient.SetKeys({{Color::White(), 0}, {Color::White(), 1}}, {{0.5f, 0}, {0.5f, 1}});
+    Mesh none;
+    line->TessellateOutline(Affine2D{100, 0, 0, 100, 0, 0, 0}, 100, 2, none.v, none.i);
+    EXPECT_TRUE(none.v.empty());
+
+    line->outlineWidth = 0.1f;
+    line->outlineColor = Color::Rgb255(0x2A, 0x5F, 0xA8);
+    Mesh m;
+    line->TessellateOutline(Affine2D{100, 0, 0, 100, 0, 0, 0}, 100, 2, m.v, m.i);
+    ASSERT_FALSE(m.v.empty());
+    for (const Vertex& v : m.v) {
+        EXPECT_EQ(v.r, 0x2A);
+        EXPECT_EQ(v.g, 0x5F);
+        EXPECT_EQ(v.b, 0xA8);
+        float off = std::fabs(v.y);
+        if (v.a == 0) {
+            EXPECT_NEAR(off, 5 + 5 + 2 + 5, 1e-3);   // half width, solid half, edge, faded half
+        } else {
+            EXPECT_TRUE(std::fabs(off - 10) < 1e-3f || off < 1e-3f) << off;
+            EXPECT_EQ(v.a, 128);
+        }
+    }
+    EXPECT_TRUE(line->HasUnderlay());
+    line->outlineColor.a = 0;
+    EXPECT_FALSE(line->HasUnderlay());
 }
 
 TEST_F(RenderTest, LineColoursFollowTheGradientAlongTheLength) {
@@ -101,8 +136,8 @@ TEST_F(RenderTest, LineColoursFollowTheGradientAlongTheLength) {
     EXPECT_EQ(m.v[2].r, 191);
     EXPECT_EQ(m.v[2].b, 64);
     EXPECT_EQ(m.v[2].a, 191);
-    EXPECT_EQ(m.v[6].b, 255);
-    EXPECT_EQ(m.v[6].a, 0);
+    EXPECT_EQ(m.v[8].b, 255);
+    EXPECT_EQ(m.v[8].a, 0);
 }
 
 namespace {

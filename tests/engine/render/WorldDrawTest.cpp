@@ -45,6 +45,36 @@ TEST_F(RenderTest, WorldDrawsBySortingOrderThenHierarchyOrder) {
     EXPECT_EQ(drawn, (std::vector<const Object*>{b, e, c, a}));
 }
 
+// A drawn line is many segments of one order: their outlines all go under all of them (else each
+// segment's edge would cut into the one before), and orders below and above keep their place.
+TEST_F(RenderTest, LineOutlinesDrawUnderEverythingOfTheirOrder) {
+    const Color edge = Color::Rgb255(0x2A, 0x5F, 0xA8);
+    auto addLine = [&](const std::string& name, int order, float outline) {
+        auto* r = Node::Create(name)->AddComponent<LineRenderer>();
+        r->SetPositions({{0, 0}, {1, 0}});
+        r->sortingOrder = order;
+        r->outlineWidth = outline;
+        r->outlineColor = edge;
+        return r;
+    };
+    auto* below = addLine("Below", 4, 0.05f);
+    auto* a = addLine("A", 5, 0.05f);
+    auto* sprite = AddSprite("S", nullptr, 5, TestSprite());
+    auto* b = addLine("B", 5, 0.05f);
+    auto* plain = addLine("Plain", 5, 0);
+    auto* above = addLine("Above", 6, 0.05f);
+    App::RunFrames(1);
+    std::vector<std::pair<const Object*, bool>> drawn;   // (source, is an outline)
+    for (auto& r : Null().Draws()) {
+        const Vertex& v = Null().Vertices()[static_cast<size_t>(r.firstVertex)];
+        drawn.push_back({r.source, r.texture == 0 && v.r == 0x2A && v.g == 0x5F && v.b == 0xA8});
+    }
+    using P = std::pair<const Object*, bool>;
+    EXPECT_EQ(drawn, (std::vector<P>{P{below, true}, P{below, false}, P{a, true}, P{b, true}, P{a, false},
+                                     P{sprite, false}, P{b, false}, P{plain, false}, P{above, true},
+                                     P{above, false}}));
+}
+
 TEST_F(RenderTest, SpriteQuadCoversItsWorldSizeAroundThePivot) {
     auto sprite = TestSprite(200, 100);
     sprite->pivot = {0, 0};

@@ -1,11 +1,14 @@
-// Quads (sprites, images, glyphs) drawn by SDL2's software renderer into memory, the renderer behind
-// headless screenshots and the --software window: every pixel must show the texel its position maps
-// to, so neither a seam along the diagonal nor a mirrored quarter turn slips through.
+// Geometry drawn by SDL2's software renderer into memory, the renderer behind headless screenshots
+// and the --software window: every pixel of a quad (sprites, images, glyphs) must show the texel its
+// position maps to, so neither a seam along the diagonal nor a mirrored quarter turn slips through,
+// and a line with round caps must cover its whole width without pinholes.
+#include "engine/render/LineRenderer.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/SdlRenderBackend.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -93,3 +96,66 @@ INSTANTIATE_TEST_SUITE_P(
                       QuadCase{"Small", 96, 40, {1, 0, 0, -1}}),
     [](const ::testing::TestParamInfo<QuadCase>& info) { return info.param.name; });
 }  // namespace
+
+namespace {
+// Distance from p to the segment ab.
+float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
+    Vec2 ab = b - a;
+    float t = std::clamp(Vec2::Dot(p - a, ab) / ab.SqrLength(), 0.f, 1.f);
+    return Vec2::Distance(p, a + ab * t);
+}
+}  // namespace
+
+// Single segments at many angles (a segment is how a drawn line is made), white on black with the
+// soft edge on: the round caps meet the segment along its width, where a fan centre sitting on the
+// middle of the segment's end edge used to leave background specks.
+TEST(SoftwareLine, RoundCapsMeetTheSegmentWithoutPinholes) {
+    constexpr int kW = 720, kH = 1280;
+    constexpr float kHalfWidth = 15;   // 0.3 units at 100 pixels per unit
+    SdlRenderBackend backend;
+    std::string error;
+    ASSERT_TRUE(backend.InitOffscreen(kW, kH, error)) << error;
+    RenderFrame frame(backend);
+    backend.CaptureNextFrame();
+    backend.BeginFrame(Color::Black(), {0, 0, kW, kH}, Color::Black());
+
+    // A grid of 5 × 8 segments, 1.2 units long, turned a little more each time.
+    std::vector<LineRenderer> lines(40);
+    std::vector<std::pair<Vec2, Vec2>> ends;   // in pixels
+    Affine2D toPixels{100, 0, 0, -100, 0, kH, 0};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        float angle = static_cast<float>(i) * 0.4137f;
+        Vec2 centre{0.8f + 1.4f * static_cast<float>(i % 5), 0.8f + 1.55f * static_cast<float>(i / 5)};
+        Vec2 half = Vec2{std::cos(angle), std::sin(angle)} * 0.6f;
+        LineRenderer& line = lines[i];
+        line.startWidth = line.endWidth = 0.3f;
+        line.numCapVertices = 6;
+        line.SetPositions({Vec3{centre - half}, Vec3{centre + half}});
+        int first = static_cast<int>(frame.vertices.size());
+        size_t firstIndex = frame.indices.size();
+        line.Tessellate(toPixels, 100, 2, frame.vertices, frame.indices);
+        for (size_t k = firstIndex; k < frame.indices.size(); ++k) frame.indices[k] += first;
+        ends.push_back({toPixels.Apply(Vec3{centre - half}).xy(), toPixels.Apply(Vec3{centre + half}).xy()});
+    }
+    frame.Submit(0, nullptr);
+    backend.EndFrame();
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(backend.ReadPixels(rgba, w, h));
+
+    int inside = 0, holes = 0;
+    std::string firstHole;
+    for (int py = 0; py < h; ++py) {
+        for (int px = 0; px < w; ++px) {
+            Vec2 p{px + 0.5f, py + 0.5f};
+            bool core = false;
+            for (auto& [a, b] : ends) core = core || SegmentDistance(p, a, b) < kHalfWidth - 1.5f;
+            if (!core) continue;
+            ++inside;
+            if (rgba[(static_cast<size_t>(py) * w + px) * 4] < 128 && holes++ == 0)
+                firstHole = "(" + std::to_string(px) + "," + std::to_string(py) + ")";
+        }
+    }
+    EXPECT_GT(inside, 40 * 3000);
+    EXPECT_EQ(holes, 0) << "first at " << firstHole;
+}
