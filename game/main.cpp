@@ -13,15 +13,20 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 namespace {
 const char* kUsage =
     "Usage: mirelo [options]\n"
     "\n"
     "Plays Mirelo in a window. Options:\n"
-    "  --data-dir DIR       keep the player's data in DIR (default $XDG_DATA_HOME/mirelo)\n"
+    "  --data-dir DIR       keep the player's data in DIR (default $XDG_DATA_HOME/mirelo;\n"
+    "                       --replay and --validate-levels start on a fresh folder of their own)\n"
     "  --headless           run without a window or sound (fixed 1/60 s frames)\n"
     "  --software           draw with the software renderer instead of OpenGL\n"
     "  --quality N          render quality 0 (low) to 2 (high)\n"
@@ -89,6 +94,27 @@ bool Parse(int argc, char** argv, Options& o, std::string& error, bool& help) {
     if ((!o.replay.empty() || o.validateLevels) && !o.bridgeGiven) o.game.bridge = "scripted";
     return true;
 }
+
+// A replay or a validation plays from a new player and books wins: never on the player's own record.
+// A fresh folder under the system's temporary one, removed when the run ends.
+class ScratchDataFolder {
+public:
+    bool Make(std::string& error) {
+        std::error_code ec;
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "mirelo-run-XXXXXX").string();
+        if (ec || !mkdtemp(pattern.data())) {
+            error = "cannot make a scratch data folder";
+            return false;
+        }
+        path = pattern;
+        return true;
+    }
+    ~ScratchDataFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+    std::string path;
+};
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,6 +128,14 @@ int main(int argc, char** argv) {
     if (help) {
         std::cout << kUsage;
         return 0;
+    }
+    ScratchDataFolder scratch;
+    if ((!options.replay.empty() || options.validateLevels) && options.engine.dataDir.empty()) {
+        if (!scratch.Make(error)) {
+            std::cerr << "mirelo: " << error << "\n";
+            return 1;
+        }
+        options.engine.dataDir = scratch.path;
     }
     if (!Engine::Boot(options.engine, error)) {
         std::cerr << "mirelo: " << error << "\n";
