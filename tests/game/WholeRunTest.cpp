@@ -151,8 +151,16 @@ TEST_F(WholeRunTest, TheBackgroundLeavesRemindersWorthReadingAndTheReturnCancels
     const Json& background = Dump(dumps, "background");
     const Json& back = Dump(dumps, "back");
     std::vector<std::string> reminders;
-    for (const Json& call : background["bridge"])
-        if (call.value("method", std::string()) == "scheduleNotification") reminders.push_back(call["args"][1]);
+    int playCounts = 0;
+    for (const Json& call : background["bridge"]) {
+        const std::string method = call.value("method", std::string());
+        if (method == "scheduleNotification") reminders.push_back(call["args"][1]);
+        if (method == "trackEvent" && call["args"][0] == "Common_PlayCount") {
+            ++playCounts;
+            EXPECT_EQ(call["args"][1], R"({"count":"1"})") << "one visit of the game this run";
+        }
+    }
+    EXPECT_EQ(playCounts, 1);
     ASSERT_EQ(reminders.size(), 14u);
     reminders.erase(reminders.begin());   // the daily bonus
     for (size_t i = 0; i < reminders.size(); ++i) {
