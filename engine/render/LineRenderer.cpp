@@ -149,9 +149,10 @@ void LineRenderer::Tessellate(const Affine2D& toPixels, float ppu, float fringe,
 void LineRenderer::TessellateOutline(const Affine2D& toPixels, float ppu, float fringe, std::vector<Vertex>& vertices,
                                      std::vector<int>& indices) const {
     if (outlineWidth <= 0) return;
-    // Half the edge is solid, the outer half fades out with the soft edge: a soft rim.
+    // Solid from under the line's own soft edge for half the outline's width, then fading out over
+    // the other half and a soft edge of its own: a soft rim that the line's fringe does not hide.
     float edge = outlineWidth * ppu / 2;
-    Band(toPixels, ppu, edge, fringe + edge, &outlineColor, vertices, indices);
+    Band(toPixels, ppu, fringe + edge, fringe + edge, &outlineColor, vertices, indices);
 }
 
 void LineRenderer::Band(const Affine2D& toPixels, float ppu, float grow, float fringe, const Color* tint,

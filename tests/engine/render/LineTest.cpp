@@ -90,8 +90,9 @@ TEST_F(RenderTest, LineSoftEdgeFadesToClearOutsideTheWidth) {
     EXPECT_EQ(clear, 4);
 }
 
-// The outline is the line widened on each side by its width, half of it solid and half fading
-// into the soft edge, in its own colour but with the line's alpha (a fading line fades its edge).
+// The outline is the line widened on each side: solid past the line's own soft edge for half its
+// width, then fading over the other half and a soft edge, in its own colour but with the line's
+// alpha (a fading line fades its edge).
 TEST_F(RenderTest, LineOutlineIsWiderInItsOwnColourAndFadesWithTheLine) {
     auto* line = Node::Create("Line")->AddComponent<LineRenderer>();
     line->SetPositions({{0, 0}, {1, 0}});
@@ -113,9 +114,9 @@ TEST_F(RenderTest, LineOutlineIsWiderInItsOwnColourAndFadesWithTheLine) {
         EXPECT_EQ(v.b, 0xA8);
         float off = std::fabs(v.y);
         if (v.a == 0) {
-            EXPECT_NEAR(off, 5 + 5 + 2 + 5, 1e-3);   // half width, solid half, edge, faded half
+            EXPECT_NEAR(off, 5 + (2 + 5) + (2 + 5), 1e-3);   // half width, line's edge + solid half, fade
         } else {
-            EXPECT_TRUE(std::fabs(off - 10) < 1e-3f || off < 1e-3f) << off;
+            EXPECT_TRUE(std::fabs(off - 12) < 1e-3f || off < 1e-3f) << off;
             EXPECT_EQ(v.a, 128);
         }
     }

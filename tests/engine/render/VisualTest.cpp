@@ -131,6 +131,37 @@ TEST_P(RenderVisual, ScreenshotShowsSpritesLinesAndUIWhereTheSceneSaysSo) {
     SDL_FreeSurface(shot);
 }
 
+// A drawn line as the game makes it: segments of one order, each with a round cap and an outline.
+// The edge is blue beside the white core on both renderers, and no segment's edge cuts into the
+// segment before it at their join.
+TEST_P(RenderVisual, ADrawnLineIsWhiteWithABlueEdgeThatStaysUnderItsSegments) {
+    auto* cam = Node::Create("Camera")->AddComponent<Camera>();
+    cam->backgroundColor = Color::Rgb255(0xEA, 0xF6, 0xFB);
+    // 50 pixels per unit, origin at (180, 320): the segments run along y = 320 from x = 80 to 280.
+    for (float x0 : {-2.f, 0.f}) {
+        auto* segment = Node::Create("Segment")->AddComponent<LineRenderer>();
+        segment->SetPositions({{x0, 0, 0}, {x0 + 2, 0, 0}});
+        segment->startWidth = segment->endWidth = 0.3f;   // 7.5 pixels each side
+        segment->numCapVertices = 6;
+        segment->outlineWidth = 0.08f;   // solid from 9.5 to 11.5 pixels out (past the core's 2-pixel fringe)
+        segment->outlineColor = Color::Rgb255(0x2A, 0x5F, 0xA8);
+        segment->sortingOrder = -120;
+    }
+    App::RunFrames(3);
+    std::string path = std::string(MIRELO_BINARY_DIR) + (GetParam() ? "/line_edge_software.png" : "/line_edge_gl.png");
+    ASSERT_TRUE(RenderSystem::Get().SaveScreenshot(path));
+    SDL_Surface* shot = IMG_Load(path.c_str());
+    ASSERT_NE(shot, nullptr) << IMG_GetError();
+    SDL_LockSurface(shot);
+    EXPECT_TRUE(Near(PixelAt(shot, 120, 320), {255, 255, 255}));   // the core
+    EXPECT_TRUE(Near(PixelAt(shot, 171, 320), {255, 255, 255}));   // just before the join, in reach of the next edge
+    EXPECT_TRUE(Near(PixelAt(shot, 120, 309), {0x2A, 0x5F, 0xA8}, 40));   // 10.5 pixels out: the edge
+    EXPECT_TRUE(Near(PixelAt(shot, 120, 300), {0xEA, 0xF6, 0xFB}));       // 20 pixels out: the background
+    EXPECT_TRUE(Near(PixelAt(shot, 69, 320), {0x2A, 0x5F, 0xA8}, 40));    // round the start cap
+    SDL_UnlockSurface(shot);
+    SDL_FreeSurface(shot);
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, RenderVisual, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? std::string("Software") : std::string("OpenGL"); });
 
