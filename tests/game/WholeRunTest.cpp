@@ -4,6 +4,8 @@
 #include "game/frame/AudioPlayer.h"
 #include "game/gameplay/GameMan.h"
 #include "game/gameplay/GameStep.h"
+#include "game/gameplay/MireloGameScene.h"
+#include "game/player/PlayerMan.h"
 #include "game/screens/MireloSuccessComponent.h"
 #include "tests/game/TestGame.h"
 
@@ -174,6 +176,36 @@ TEST_F(WholeRunTest, TheBackgroundLeavesRemindersWorthReadingAndTheReturnCancels
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(background["events"], Json::array({"GameHide"}));
     EXPECT_EQ(back["events"], Json::array({"GameShow"}));
+}
+
+// The game started again after the run goes on from the stored record: Play opens level 5, the
+// balance and the items are as left, and level 2, whose hint was bought, shows its lines unasked.
+TEST_F(WholeRunTest, AGameStartedAgainGoesOnWhereTheRunLeftOff) {
+    Play();
+    ASSERT_FALSE(HasFailure());
+    Boot();
+    ASSERT_TRUE(SceneManager::LoadSceneNow(kFirstScene));
+    Replay(R"({"press": "StartScene.PlayClicked"}
+{"frames": 2})");
+    MireloGameScene* scene = MireloGameScene::Instance.Get();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->config.id, 5);
+    EXPECT_EQ(PlayerMan::Instance()->GetDiamonds(), 115);
+    EXPECT_EQ(PlayerMan::Instance()->GetItemCount(ItemType_HINT), 0);
+    EXPECT_EQ(PlayerMan::Instance()->GetItemCount(ItemType_STEP_BACK), 2);
+    EXPECT_FALSE(AudioPlayer::IsVibrateOn());
+    EXPECT_FALSE(scene->ndHintView->ActiveInHierarchy()) << "no hint bought for level 5";
+
+    Replay(R"({"press": "MireloGameScene.OnHomeClicked"}
+{"frames": 2}
+{"press": "StartScene.LevelClicked"}
+{"frames": 2}
+{"press": "MireloLevelItemComponent.LevelClicked", "index": 1}
+{"frames": 2})");
+    scene = MireloGameScene::Instance.Get();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->config.id, 2);
+    EXPECT_TRUE(scene->ndHintView->ActiveInHierarchy());
 }
 
 }  // namespace
