@@ -16,6 +16,12 @@ std::vector<EngineSystem*>& Systems() {
     return s;
 }
 double g_fixedAccumulator = 0;
+
+// By index, without a copy: a frame allocates nothing here, and a system removed meanwhile is skipped.
+template <class F> void ForEachSystem(F call) {
+    auto& systems = Systems();
+    for (size_t i = 0; i < systems.size(); ++i) call(systems[i]);
+}
 std::vector<std::pair<int, std::function<void(bool)>>>& PauseListeners() {
     static std::vector<std::pair<int, std::function<void(bool)>>> l;
     return l;
@@ -54,14 +60,14 @@ void App::Frame(double realDeltaSeconds) {
     Time::realtimeSinceStartup += realDeltaSeconds;
     Time::inFrame = true;
 
-    for (EngineSystem* s : std::vector(Systems())) s->BeginFrame();
+    ForEachSystem([](EngineSystem* s) { s->BeginFrame(); });
     ComponentLoop::RunStarts();
 
     g_fixedAccumulator += Time::deltaTime;
     // A small tolerance keeps one fixed step per frame when both use the same 1/60 s.
     while (g_fixedAccumulator >= Time::fixedDeltaTime - 1e-6) {
         ComponentLoop::RunFixedUpdate();
-        for (EngineSystem* s : std::vector(Systems())) s->FixedStep(Time::fixedDeltaTime);
+        ForEachSystem([](EngineSystem* s) { s->FixedStep(Time::fixedDeltaTime); });
         g_fixedAccumulator -= Time::fixedDeltaTime;
     }
 
@@ -70,7 +76,7 @@ void App::Frame(double realDeltaSeconds) {
     Routines::Tick();
     TweenManager::Tick(Time::deltaTime, Time::unscaledDeltaTime);
     ComponentLoop::RunLateUpdate();
-    for (EngineSystem* s : std::vector(Systems())) s->EndFrame();
+    ForEachSystem([](EngineSystem* s) { s->EndFrame(); });
     ObjectDestroyQueue::Flush();
     SceneManager::ProcessPendingLoads();
     ++Time::frameCount;
