@@ -11,6 +11,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Graphic.h"
+#include "engine/render/UIRaycaster.h"
 
 #include <fstream>
 #include <map>
@@ -77,7 +79,15 @@ bool Drag(const Json& step, std::string& error) {
     return TouchAt(TouchPhase::Ended, path.back(), error);
 }
 
-// Live, visible, interactable buttons bound to the handler, in hierarchy order.
+// A finger at the button's centre lands on it, not on a dialog or layer drawn over it.
+bool ReachableAtItsCentre(Button* b) {
+    auto* rect = b->GetComponent<RectTransform>();
+    if (!rect) return false;
+    Graphic* top = UIRaycaster::RaycastTop(rect->ScreenCenter());
+    return top && (top->node() == b->node() || top->node()->IsChildOf(b->node()));
+}
+
+// Live, visible, interactable buttons bound to the handler that a finger can reach, in hierarchy order.
 std::vector<Button*> BoundButtons(const std::string& component, const std::string& method) {
     std::vector<Button*> out;
     for (Scene* scene : SceneManager::LoadedScenes())
@@ -85,7 +95,8 @@ std::vector<Button*> BoundButtons(const std::string& component, const std::strin
             root->Walk([&](Node* n) {
                 if (!n->ActiveInHierarchy()) return false;
                 if (auto* b = n->GetComponent<Button>())
-                    if (b->IsActiveAndEnabled() && b->IsInteractable() && b->onClick.BindsHandler(component, method))
+                    if (b->IsActiveAndEnabled() && b->IsInteractable() && b->onClick.BindsHandler(component, method) &&
+                        ReachableAtItsCentre(b))
                         out.push_back(b);
                 return true;
             });
@@ -136,8 +147,7 @@ bool ReplayDriver::Press(const std::string& handler, int index, std::string& err
     }
     // Without an index the topmost one: the last in hierarchy order is drawn over the others.
     Button* target = index < 0 ? buttons.back() : buttons[index];
-    Vec2 centre = target->GetComponent<RectTransform>() ? target->GetComponent<RectTransform>()->ScreenCenter()
-                                                          : Vec2{};
+    Vec2 centre = target->GetComponent<RectTransform>()->ScreenCenter();
     Input::InjectTouch(TouchPhase::Began, centre, 0);
     App::RunFrames(1);
     Input::InjectTouch(TouchPhase::Ended, centre, 0);

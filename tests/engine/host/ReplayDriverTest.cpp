@@ -128,6 +128,13 @@ TEST_F(Replay, PressClicksTheButtonBoundToTheHandlerAndWaitsForOneToAppear) {
     EXPECT_GE(Time::time - t0, 0.9);
 }
 
+TEST_F(Replay, PressNeverReachesAButtonUnderADialog) {
+    Node::FindByName("Canvas")->Find("Cover")->SetActive(true);
+    std::string error;
+    EXPECT_FALSE(Step(R"({"press": "ReplayProbe.Clicked"})", &error));
+    EXPECT_EQ(probe->clicks, 0);
+}
+
 TEST_F(Replay, PressFailsClearlyWhenNoButtonComes) {
     std::string error;
     EXPECT_FALSE(Step(R"({"press": "ReplayProbe.Nothing"})", &error));
