@@ -3,6 +3,7 @@
 #include "engine/resources/Reflection.h"
 #include "game/player/FlowHooks.h"
 #include "game/services/AdsManager.h"
+#include "game/services/AndroidUtils.h"
 #include "game/services/AdvertOverlay.h"
 #include "game/services/AnalyseManager.h"
 #include "game/services/NativeAdsComponent.h"
@@ -19,6 +20,7 @@ void RegisterServicesTypes() {
     Reflection::Register<NativeAdsComponent>("NativeAdsComponent");
     Reflection::Register<NetworkCheckComponent>("NetworkCheckComponent");
     // Managers, so their hidden nodes carry their names.
+    Reflection::Register<AndroidUtils>("AndroidUtils");
     Reflection::Register<AdsManager>("AdsManager");
     Reflection::Register<AnalyseManager>("AnalyseManager");
     Reflection::Register<RemoteConfigManager>("RemoteConfigManager");
