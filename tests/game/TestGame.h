@@ -22,14 +22,19 @@ protected:
         ReplayDriver::Reset();
         Engine::Shutdown();
     }
-    // Boots (again) on the same data folder: a second boot is a restart of the game.
-    void Boot(const std::string& resourceDir = MIRELO_RESOURCE_DIR) {
+    // Boots (again) on the same data folder: a second boot is a restart of the game. With
+    // `window`, a real 540×960 window (visual tests, under Xvfb).
+    void Boot(const std::string& resourceDir = MIRELO_RESOURCE_DIR, bool window = false) {
         if (Engine::IsBooted()) {
             ReplayDriver::Reset();
             Engine::Shutdown();
         }
         EngineOptions options;
-        options.headless = true;
+        options.headless = !window;
+        if (window) {
+            options.width = 540;
+            options.height = 960;
+        }
         options.dataDir = data.path;
         options.resourceDir = resourceDir;
         std::string error;

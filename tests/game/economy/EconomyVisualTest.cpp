@@ -1,70 +1,13 @@
 // The reward dialog in a real window under Xvfb (ctest -L visual): the development scene
 // "EconomyShowcase" is drawn, saved as a PNG and read back. Skipped in headless runs.
-#include "engine/core/App.h"
-#include "engine/core/SceneManager.h"
-#include "engine/host/Engine.h"
-#include "engine/render/RenderSystem.h"
-#include "game/GameTypes.h"
-#include "game/services/AndroidUtils.h"
-#include "game/services/ScriptedBridge.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/game/VisualGame.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <cstring>
-#include <string>
-
-namespace {
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb PixelAt(SDL_Surface* s, int x, int y) {
-    Uint32 p = 0;
-    const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
-    std::memcpy(&p, row, s->format->BytesPerPixel);
-    Uint8 r, g, b;
-    SDL_GetRGB(p, s->format, &r, &g, &b);
-    return {r, g, b};
-}
-
-class EconomyVisual : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!std::getenv("MIRELO_VISUAL")) GTEST_SKIP() << "visual: run with ctest -L visual";
-        EngineOptions options;
-        options.dataDir = data.path;
-        options.resourceDir = MIRELO_RESOURCE_DIR;
-        options.width = 540;
-        options.height = 960;
-        std::string error;
-        ASSERT_TRUE(Engine::Boot(options, error)) << error;
-        RegisterGameTypes();
-        AndroidUtils::SetBridge(std::make_unique<ScriptedBridge>());
-    }
-    void TearDown() override {
-        if (Engine::IsBooted()) Engine::Shutdown();
-    }
-    TempFolder data;
-};
-
-}  // namespace
+using EconomyVisual = VisualGame;
 
 TEST_F(EconomyVisual, TheRewardDialogIsAWhitePanelWithAGreenButtonOverTheDimmedScreen) {
-    ASSERT_TRUE(SceneManager::LoadSceneNow("EconomyShowcase"));
-    App::RunFrames(30);   // past the 0.2 s pop-in
-    const std::string path = std::string(MIRELO_BINARY_DIR) + "/economy_reward_dialog.png";
-    ASSERT_TRUE(RenderSystem::Get().SaveScreenshot(path));
-    SDL_Surface* shot = IMG_Load(path.c_str());
-    ASSERT_NE(shot, nullptr) << IMG_GetError();
-    ASSERT_EQ(shot->w, 540);
-    ASSERT_EQ(shot->h, 960);
-    // 720×1280 canvas units at 0.75 px each; the panel is 580×660 units centred 20 units up.
-    auto at = [&](float cx, float cy) { return PixelAt(shot, static_cast<int>(270 + cx * 0.75f), static_cast<int>(480 - cy * 0.75f)); };
+    Shoot("EconomyShowcase", "economy_reward_dialog.png", 30);   // past the 0.2 s pop-in
+    // The panel is 580×660 canvas units centred 20 units up.
+    auto at = [&](float cx, float cy) { return At(cx, cy); };
 
     const Rgb panel = at(-230, -60);
     EXPECT_GT(panel.r, 240);
@@ -84,5 +27,4 @@ TEST_F(EconomyVisual, TheRewardDialogIsAWhitePanelWithAGreenButtonOverTheDimmedS
         if (p.b > 150 && p.g > 110 && p.r < 90) ++cyan;
     }
     EXPECT_GT(cyan, 5);
-    SDL_FreeSurface(shot);
 }

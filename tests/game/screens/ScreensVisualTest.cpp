@@ -1,80 +1,11 @@
 // The screens in a real window under Xvfb (ctest -L visual): the start screen, the level
 // selection, the success dialog and the settings dialog are drawn, saved as PNGs next to the
 // build and read back. Skipped in headless runs.
-#include "engine/core/App.h"
-#include "engine/core/SceneManager.h"
-#include "engine/host/Engine.h"
 #include "engine/input/InputSystem.h"
-#include "engine/render/RenderSystem.h"
-#include "game/GameTypes.h"
 #include "game/gameplay/GameMan.h"
-#include "game/services/AndroidUtils.h"
-#include "game/services/ScriptedBridge.h"
-#include "tests/engine/platform/TempFolder.h"
+#include "tests/game/VisualGame.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-#include <string>
-
-namespace {
-
-struct Rgb {
-    int r, g, b;
-    bool White() const { return r > 240 && g > 240 && b > 240; }
-    bool Green() const { return g > r + 60 && g > b + 40; }
-    bool Orange() const { return r > 200 && g > 130 && b < 110; }
-};
-
-class ScreensVisual : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!std::getenv("MIRELO_VISUAL")) GTEST_SKIP() << "visual: run with ctest -L visual";
-        EngineOptions options;
-        options.dataDir = data.path;
-        options.resourceDir = MIRELO_RESOURCE_DIR;
-        options.width = 540;
-        options.height = 960;
-        std::string error;
-        ASSERT_TRUE(Engine::Boot(options, error)) << error;
-        RegisterGameTypes();
-        AndroidUtils::SetBridge(std::make_unique<ScriptedBridge>());
-    }
-    void TearDown() override {
-        if (shot) SDL_FreeSurface(shot);
-        if (Engine::IsBooted()) Engine::Shutdown();
-    }
-    // Opens the scene, lets it settle and reads its picture back.
-    void Shoot(const std::string& scene, const std::string& file) {
-        ASSERT_TRUE(SceneManager::LoadSceneNow(scene));
-        App::RunFrames(40);   // past every pop-in
-        const std::string path = std::string(MIRELO_BINARY_DIR) + "/" + file;
-        ASSERT_TRUE(RenderSystem::Get().SaveScreenshot(path));
-        shot = IMG_Load(path.c_str());
-        ASSERT_NE(shot, nullptr) << IMG_GetError();
-        ASSERT_EQ(shot->w, 540);
-        ASSERT_EQ(shot->h, 960);
-    }
-    // The pixel at canvas point (x, y) of the 720×1280 canvas (0.75 px a unit, y up from the centre).
-    Rgb At(float x, float y) const {
-        const int px = static_cast<int>(270 + x * 0.75f), py = static_cast<int>(480 - y * 0.75f);
-        Uint32 p = 0;
-        const Uint8* row = static_cast<const Uint8*>(shot->pixels) + py * shot->pitch + px * shot->format->BytesPerPixel;
-        std::memcpy(&p, row, shot->format->BytesPerPixel);
-        Uint8 r, g, b;
-        SDL_GetRGB(p, shot->format, &r, &g, &b);
-        return {r, g, b};
-    }
-
-    TempFolder data;
-    SDL_Surface* shot = nullptr;
-};
-
-}  // namespace
+using ScreensVisual = VisualGame;
 
 TEST_F(ScreensVisual, TheStartScreenHasAGreenPlayAndAnOrangeLevelsButton) {
     Shoot("StartScene", "screens_start.png");
