@@ -5,6 +5,7 @@
     levels.py check [N ...]      board rules and solution lines (all levels by default)
     levels.py lines N ...        write levels' solution lines from solutions.json into LevelConfigs.json
     levels.py replay N [K]       a replay script that draws level N's K-th wrong pairing (or its solution)
+    levels.py wrong              write the wrong pairings of solutions.json for the game's decoy test
 See README.md.
 """
 import json
@@ -19,6 +20,7 @@ from board import Level, level_name, level_numbers  # noqa: E402
 from lines import build_lines, length, replay  # noqa: E402
 
 SOLUTIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "solutions.json")
+WRONG_FILE = os.path.join(board.ROOT, "tests", "game", "levels", "WrongPairings.json")
 
 
 # --- the level table ----------------------------------------------------------------------
@@ -317,8 +319,31 @@ def cmd_replay(args):
     return 0
 
 
+def cmd_wrong(_args):
+    """Writes every level's wrong pairings as level entries whose lines are those pairings, after
+    checking by the game's rules that each joins every port and leaves a target dry."""
+    entries, ok = [], True
+    for n, sol in sorted(load_solutions().items()):
+        level = Level(n)
+        for k, spec in enumerate(sol.get("wrong", []), 1):
+            pts = build_lines(level, spec)
+            problems, _, pairs, _ = replay(level, pts)
+            dry = any("leaves dry" in p for p in problems)
+            complete = len({p for pair in pairs for p in pair}) == len(level.ports())
+            print("%s wrong pairing %d: %s" % (level_name(n), k, "fails as meant" if dry and complete else
+                                                 "DOES NOT FAIL: " + "; ".join(problems or ["it wins"])))
+            ok = ok and dry and complete
+            hints = [{"points": [{"x": x, "y": y} for x, y in line], "id": i, "success": False}
+                     for i, line in enumerate(pts, 1)]
+            entries.append({"id": n, "lineHints": hints})
+    with open(WRONG_FILE, "w", encoding="utf-8") as f:
+        f.write("[\n" + ",\n".join("  " + json.dumps(e) for e in entries) + "\n]\n")
+    return 0 if ok else 1
+
+
 def main(argv):
-    commands = {"table": cmd_table, "check": cmd_check, "lines": cmd_lines, "replay": cmd_replay}
+    commands = {"table": cmd_table, "check": cmd_check, "lines": cmd_lines, "replay": cmd_replay,
+                "wrong": cmd_wrong}
     if len(argv) < 2 or argv[1] not in commands:
         print(__doc__)
         return 2
