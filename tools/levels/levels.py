@@ -325,8 +325,8 @@ def cmd_wrong(_args):
     entries, ok = [], True
     for n, sol in sorted(load_solutions().items()):
         level = Level(n)
-        for k, spec in enumerate(sol.get("wrong", []), 1):
-            pts = build_lines(level, spec)
+        for k, route in enumerate(sol.get("wrong", []), 1):
+            pts = build_lines(level, route)
             problems, _, pairs, _ = replay(level, pts)
             dry = any("leaves dry" in p for p in problems)
             complete = len({p for pair in pairs for p in pair}) == len(level.ports())

@@ -110,20 +110,20 @@ def densify(waypoints, step=STEP):
     return [(round(x, 3), round(y, 3)) for x, y in pts]
 
 
-def endpoints(level, spec):
-    """The first and last port of a line spec (a list of port refs and [x, y] waypoints)."""
-    return level.port(spec[0]), level.port(spec[-1])
+def endpoints(level, route):
+    """The first and last port of a line route (a list of port refs and [x, y] waypoints)."""
+    return level.port(route[0]), level.port(route[-1])
 
 
-def build_lines(level, specs):
-    """Solution points for each line spec, routing around obstacles between given waypoints."""
+def build_lines(level, routes):
+    """Solution points for each line route, routing around obstacles between given waypoints."""
     used = set()
     out = []
-    for spec in specs:
-        first, last = endpoints(level, spec)
+    for route in routes:
+        first, last = endpoints(level, route)
         used.add(first)
         avoid = [p.pos for p in level.ports() if p not in used and p is not last]
-        stops = [first.pos] + [tuple(w) for w in spec[1:-1]] + [last.pos]
+        stops = [first.pos] + [tuple(w) for w in route[1:-1]] + [last.pos]
         path = [stops[0]]
         for a, b in zip(stops, stops[1:]):
             if segment_ok(level, a, b, avoid, NICE_CLEARANCE):
@@ -131,7 +131,7 @@ def build_lines(level, specs):
             else:
                 leg = route(level, a, b, avoid)
                 if leg is None:
-                    raise ValueError("no way from %s to %s for line %s" % (a, b, spec))
+                    raise ValueError("no way from %s to %s for line %s" % (a, b, route))
             path += leg[1:]
         used.add(last)
         out.append(densify(path))
