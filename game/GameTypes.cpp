@@ -4,7 +4,6 @@
 #include "game/economy/EconomyTypes.h"
 #include "game/frame/FrameTypes.h"
 #include "game/gameplay/GameplayTypes.h"
-#include "game/online/OnlineTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/screens/ScreensTypes.h"
 #include "game/services/ServicesTypes.h"
@@ -16,6 +15,5 @@ void RegisterGameTypes() {
     RegisterPlayerTypes();
     RegisterEconomyTypes();
     RegisterScreensTypes();
-    RegisterOnlineTypes();
     RegisterServicesTypes();
 }

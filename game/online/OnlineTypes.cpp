@@ -1,6 +1,0 @@
-#include "game/online/OnlineTypes.h"
-
-#include "engine/resources/Reflection.h"
-
-void RegisterOnlineTypes() {
-}
