@@ -81,6 +81,16 @@ struct Affine2D {
         float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
         return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty), -tz};
     }
+    // The axis-aligned bounds of the local rectangle a…b after this transform.
+    void RectBounds(Vec2 a, Vec2 b, Vec2& min, Vec2& max) const {
+        const Vec2 corners[4] = {Apply(Vec3{a.x, a.y}).xy(), Apply(Vec3{b.x, a.y}).xy(), Apply(Vec3{b.x, b.y}).xy(),
+                                 Apply(Vec3{a.x, b.y}).xy()};
+        min = max = corners[0];
+        for (Vec2 c : corners) {
+            min = {c.x < min.x ? c.x : min.x, c.y < min.y ? c.y : min.y};
+            max = {c.x > max.x ? c.x : max.x, c.y > max.y ? c.y : max.y};
+        }
+    }
     float RotationDegrees() const { return std::atan2(b, a) * 180.f / 3.14159265358979f; }
     Vec2 Scale() const { return {std::sqrt(a * a + b * b), std::sqrt(c * c + d * d)}; }
 };

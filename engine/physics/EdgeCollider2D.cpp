@@ -15,8 +15,3 @@ void EdgeCollider2D::BuildShapes(const Affine2D& toBody, ShapeList& out) const {
         out.push_back(std::move(shape));
     }
 }
-
-void EdgeCollider2D::Reflect(TypeInfo& t) {
-    Collider2D::Reflect(t);
-    t.Field("points", &EdgeCollider2D::points);
-}

@@ -68,8 +68,3 @@ void PolygonCollider2D::BuildShapes(const Affine2D& toBody, ShapeList& out) cons
     }
     AddConvex(p, out);
 }
-
-void PolygonCollider2D::Reflect(TypeInfo& t) {
-    Collider2D::Reflect(t);
-    t.Field("points", &PolygonCollider2D::points);
-}

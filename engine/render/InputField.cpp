@@ -6,41 +6,13 @@
 #include "engine/render/RenderFrame.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/UISelection.h"
+#include "engine/render/Utf8.h"
 #include "engine/resources/FieldCodecs.h"
 #include "engine/resources/Reflection.h"
 
 #include <cmath>
 
 namespace {
-std::u32string ToU32(const std::string& s) {
-    std::u32string out;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-        if (i + len > s.size()) len = 1;
-        char32_t cp = len == 1 ? c : c & (0xFF >> (len + 1));
-        for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(len == 1 && c >= 0x80 ? 0xFFFD : cp);
-        i += len;
-    }
-    return out;
-}
-
-std::string ToUtf8(const std::u32string& s) {
-    std::string out;
-    for (char32_t cp : s) {
-        if (cp < 0x80) out += static_cast<char>(cp);
-        else if (cp < 0x800) out += static_cast<char>(0xC0 | (cp >> 6)), out += static_cast<char>(0x80 | (cp & 0x3F));
-        else if (cp < 0x10000)
-            out += static_cast<char>(0xE0 | (cp >> 12)), out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
-                out += static_cast<char>(0x80 | (cp & 0x3F));
-        else
-            out += static_cast<char>(0xF0 | (cp >> 18)), out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F)),
-                out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F)), out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return out;
-}
-
 double Clock() { return Time::realtimeSinceStartup; }
 }  // namespace
 
@@ -73,9 +45,9 @@ void InputField::Refresh() {
 }
 
 void InputField::SetTextWithoutNotify(const std::string& value) {
-    std::u32string chars = ToU32(value);
+    std::u32string chars = DecodeUtf8(value);
     if (characterLimit > 0 && static_cast<int>(chars.size()) > characterLimit) chars.resize(static_cast<size_t>(characterLimit));
-    text_ = ToUtf8(chars);
+    text_ = EncodeUtf8(chars);
     caret_ = std::min(caret_, static_cast<int>(chars.size()));
     Refresh();
 }
@@ -106,9 +78,9 @@ bool InputField::Accepts(char32_t ch, int pos, const std::u32string& current) co
 }
 
 void InputField::Insert(const std::string& utf8) {
-    std::u32string chars = ToU32(text_);
+    std::u32string chars = DecodeUtf8(text_);
     bool changed = false;
-    for (char32_t ch : ToU32(utf8)) {
+    for (char32_t ch : DecodeUtf8(utf8)) {
         if (characterLimit > 0 && static_cast<int>(chars.size()) >= characterLimit) break;
         if (!Accepts(ch, caret_, chars)) continue;
         chars.insert(chars.begin() + caret_, ch);
@@ -116,7 +88,7 @@ void InputField::Insert(const std::string& utf8) {
         changed = true;
     }
     if (!changed) return;
-    text_ = ToUtf8(chars);
+    text_ = EncodeUtf8(chars);
     focusTime_ = Clock();   // the caret shows while typing
     Refresh();
     onValueChanged.Invoke(text_);
@@ -135,7 +107,7 @@ void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }
 void InputField::OnSelect() {
     focused_ = true;
     focusTime_ = Clock();
-    caret_ = static_cast<int>(ToU32(text_).size());
+    caret_ = static_cast<int>(DecodeUtf8(text_).size());
     Refresh();
 }
 
@@ -152,14 +124,14 @@ void InputField::OnTextInput(const std::string& utf8) {
 
 void InputField::OnKeyDown(KeyCode key) {
     if (!focused_) return;
-    std::u32string chars = ToU32(text_);
+    std::u32string chars = DecodeUtf8(text_);
     int n = static_cast<int>(chars.size());
     switch (key) {
         case KeyCode::Backspace:
             if (caret_ > 0) {
                 chars.erase(chars.begin() + (caret_ - 1));
                 --caret_;
-                text_ = ToUtf8(chars);
+                text_ = EncodeUtf8(chars);
                 Refresh();
                 onValueChanged.Invoke(text_);
             }
@@ -167,7 +139,7 @@ void InputField::OnKeyDown(KeyCode key) {
         case KeyCode::Delete:
             if (caret_ < n) {
                 chars.erase(chars.begin() + caret_);
-                text_ = ToUtf8(chars);
+                text_ = EncodeUtf8(chars);
                 Refresh();
                 onValueChanged.Invoke(text_);
             }

@@ -28,13 +28,6 @@ bool SpriteMask::GetBounds(Vec2& min, Vec2& max) const {
         b = a + s;
     }
     if (b.x - a.x <= 0 || b.y - a.y <= 0) return false;
-    const Affine2D& m = node()->LocalToWorld();
-    Vec2 corners[4] = {m.Apply(Vec3{a.x, a.y}).xy(), m.Apply(Vec3{b.x, a.y}).xy(), m.Apply(Vec3{b.x, b.y}).xy(),
-                       m.Apply(Vec3{a.x, b.y}).xy()};
-    min = max = corners[0];
-    for (Vec2 c : corners) {
-        min = {std::min(min.x, c.x), std::min(min.y, c.y)};
-        max = {std::max(max.x, c.x), std::max(max.y, c.y)};
-    }
+    node()->LocalToWorld().RectBounds(a, b, min, max);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "engine/render/RenderFrame.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteTextures.h"
+#include "engine/render/Utf8.h"
 #include "engine/resources/FieldCodecs.h"
 #include "engine/resources/Reflection.h"
 
@@ -18,41 +19,6 @@
 #include <limits>
 
 namespace {
-// UTF-8 → code points; a broken sequence becomes U+FFFD so bad input never stops a label.
-std::u32string Decode(const std::string& s) {
-    std::u32string out;
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + len > s.size()) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        char32_t cp = len == 1 ? c : c & (0xFF >> (len + 1));
-        bool ok = true;
-        for (int k = 1; k < len; ++k) {
-            unsigned char cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc >> 6) != 2) ok = false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        out.push_back(ok ? cp : 0xFFFD);
-        i += ok ? len : 1;
-    }
-    return out;
-}
-
-void Append(std::string& out, char32_t cp) {
-    if (cp < 0x80) out += static_cast<char>(cp);
-    else if (cp < 0x800) out += static_cast<char>(0xC0 | (cp >> 6)), out += static_cast<char>(0x80 | (cp & 0x3F));
-    else if (cp < 0x10000)
-        out += static_cast<char>(0xE0 | (cp >> 12)), out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-    else
-        out += static_cast<char>(0xF0 | (cp >> 18)), out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F)),
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F)), out += static_cast<char>(0x80 | (cp & 0x3F));
-}
-
 // Ideographs and kana break anywhere; other text breaks at spaces.
 bool BreaksAnywhere(char32_t cp) { return cp >= 0x2E80 && cp <= 0xFFEF; }
 
@@ -81,7 +47,7 @@ struct Fonts {
         return main ? main : fallback;
     }
     int Width(TTF_Font* f, const std::string& s) const {
-        if (!f) return static_cast<int>(std::lround(size * 0.55 * Decode(s).size()));
+        if (!f) return static_cast<int>(std::lround(size * 0.55 * DecodeUtf8(s).size()));
         int w = 0, h = 0;
         TTF_SizeUTF8(f, s.c_str(), &w, &h);
         return w;
@@ -121,7 +87,7 @@ Laid Lay(const std::u32string& text, const Fonts& fonts, int maxWidth, float lin
             continue;
         }
         std::string utf8;
-        for (char32_t c : t.chars) Append(utf8, c);
+        for (char32_t c : t.chars) AppendUtf8(utf8, c);
         int w = fonts.Width(fonts.For(t.chars[0]), utf8);
         if (t.space && lines.back().empty() && lines.size() > 1 && maxWidth >= 0 && lineWidth == 0) continue;
         if (!t.space && maxWidth >= 0 && !lines.back().empty() && lineWidth + w > maxWidth) {
@@ -138,7 +104,7 @@ Laid Lay(const std::u32string& text, const Fonts& fonts, int maxWidth, float lin
         for (char32_t c : chars) {
             TTF_Font* f = fonts.For(c);
             if (line.runs.empty() || line.runs.back().font != f) line.runs.push_back({f, {}, 0, 0});
-            Append(line.runs.back().utf8, c);
+            AppendUtf8(line.runs.back().utf8, c);
         }
         int x = 0;
         for (Run& r : line.runs) {
@@ -229,7 +195,7 @@ void Text::Layout(float scale) {
     c.valid = true;
     c.textureValid = false;
 
-    std::u32string chars = Decode(text);
+    std::u32string chars = DecodeUtf8(text);
     int maxWidth = horizontalOverflow == HorizontalWrapMode::Wrap ? static_cast<int>(std::floor(rectSize.x * scale)) : -1;
     auto layAt = [&](int size) {
         Fonts f;
@@ -309,10 +275,10 @@ bool Text::CaretPosition(int index, Vec2& bottom, float& height) {
     int prefix = 0, left = index;
     if (!c.laid.lines.empty())
         for (const Run& run : c.laid.lines[0].runs) {
-            std::u32string chars = Decode(run.utf8);
+            std::u32string chars = DecodeUtf8(run.utf8);
             int take = std::min<int>(left, static_cast<int>(chars.size()));
             std::string part;
-            for (int i = 0; i < take; ++i) Append(part, chars[static_cast<size_t>(i)]);
+            for (int i = 0; i < take; ++i) AppendUtf8(part, chars[static_cast<size_t>(i)]);
             Fonts m;
             m.size = sizePx;
             prefix += m.Width(run.font, part);

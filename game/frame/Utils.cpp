@@ -276,12 +276,9 @@ ScreenRect Utils::GetRectTransformBounds(RectTransform* rect) {
     Vec2 corners[4];
     rect->GetScreenCorners(corners);
     for (int i = 0; i < 4; ++i) WorldCorners[i] = Vec3{corners[i]};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const Vec2& c : corners) {
-        minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
+    Vec2 min, max;
+    rect->GetScreenBounds(min, max);
+    return {min.x, min.y, max.x - min.x, max.y - min.y};
 }
 
 Node* Utils::DrawLine(Vec3 start, Vec3 end, Color colour, Node* parent) {

@@ -82,7 +82,7 @@ void MireloGameScene::Reflect(TypeInfo& t) {
 
 void MireloGameScene::Awake() {
     Instance = this;
-    // The data layer, when the scene was opened straight from the command line or a test: before
+    // The data layer, when a test opens the scene without the first scene (it starts once): before
     // any control of the scene reads the player record.
     LogicMan::Instance()->StartGame();
     // The item buttons of the scene ask it whether an item can be used and apply it here.

@@ -14,6 +14,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 class TestGame : public ::testing::Test {
 protected:
@@ -55,6 +56,27 @@ protected:
             std::string error;
             ASSERT_TRUE(ReplayDriver::RunStep(step, dumps, error)) << line << ": " << error;
         }
+    }
+
+    // Plays tests/data/replays/<name>; its dump lines in order.
+    static std::vector<Json> RunReplayScript(const std::string& name) {
+        std::ostringstream out;
+        EXPECT_EQ(ReplayDriver::Run(std::string(MIRELO_TEST_DATA_DIR) + "/replays/" + name, out), 0) << name;
+        std::vector<Json> lines;
+        std::istringstream in(out.str());
+        for (std::string line; std::getline(in, line);) {
+            Json dump;
+            if (ParseJson(line, dump, nullptr) && dump.is_object()) lines.push_back(dump);
+        }
+        return lines;
+    }
+    // The dump of that label (an empty object, and a test failure, when there is none).
+    static const Json& Dump(const std::vector<Json>& lines, const std::string& label) {
+        static const Json none = Json::object();
+        for (const Json& d : lines)
+            if (d.value("label", std::string()) == label) return d;
+        ADD_FAILURE() << "no dump " << label;
+        return none;
     }
 
     TempFolder data;

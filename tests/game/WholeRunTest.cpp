@@ -22,22 +22,7 @@ protected:
         // Every draw of the game answers its highest value: the advert's multiplier is 20.
         GameMan::Instance()->random = [](int, int highest) { return highest; };
         EXPECT_TRUE(SceneManager::LoadSceneNow(kFirstScene));
-        std::ostringstream out;
-        EXPECT_EQ(ReplayDriver::Run(std::string(MIRELO_TEST_DATA_DIR) + "/replays/whole_run.jsonl", out), 0);
-        std::vector<Json> dumps;
-        std::istringstream lines(out.str());
-        for (std::string line; std::getline(lines, line);) {
-            Json dump;
-            if (ParseJson(line, dump, nullptr) && dump.is_object()) dumps.push_back(dump);
-        }
-        return dumps;
-    }
-    static const Json& Dump(const std::vector<Json>& dumps, const std::string& label) {
-        static const Json none = Json::object();
-        for (const Json& d : dumps)
-            if (d.value("label", std::string()) == label) return d;
-        ADD_FAILURE() << "no dump " << label;
-        return none;
+        return RunReplayScript("whole_run.jsonl");
     }
     static std::vector<std::string> Dialogs(const Json& dump) {
         std::vector<std::string> names;

@@ -9,25 +9,6 @@ namespace {
 
 class ReplayScriptsTest : public SceneTest {
 protected:
-    // Plays a script; its dumps by their labels.
-    std::vector<Json> Run(const std::string& name) {
-        std::ostringstream out;
-        EXPECT_EQ(ReplayDriver::Run(std::string(MIRELO_TEST_DATA_DIR) + "/replays/" + name, out), 0) << name;
-        std::vector<Json> dumps;
-        std::istringstream lines(out.str());
-        for (std::string line; std::getline(lines, line);) {
-            Json dump;
-            if (ParseJson(line, dump, nullptr) && dump.is_object()) dumps.push_back(dump);
-        }
-        return dumps;
-    }
-    static const Json& Dump(const std::vector<Json>& dumps, const std::string& label) {
-        static const Json none;
-        for (const Json& d : dumps)
-            if (d.value("label", std::string()) == label) return d;
-        ADD_FAILURE() << "no dump " << label;
-        return none;
-    }
     static bool HasDialog(const Json& dump, const std::string& name) {
         if (!dump.contains("dialogs")) return false;
         const Json& d = dump["dialogs"];
@@ -37,7 +18,7 @@ protected:
 
 TEST_F(ReplayScriptsTest, PlayFromTheStartScreenAndWinLevelOne) {
     ASSERT_TRUE(SceneManager::LoadSceneNow(kFirstScene));
-    const auto dumps = Run("win_level_1.jsonl");
+    const auto dumps = RunReplayScript("win_level_1.jsonl");
     const Json& won = Dump(dumps, "level 1 won");
     ASSERT_TRUE(won.is_object());
     EXPECT_EQ(won.value("scene", std::string()), "GameScene");
@@ -49,7 +30,7 @@ TEST_F(ReplayScriptsTest, PlayFromTheStartScreenAndWinLevelOne) {
 
 TEST_F(ReplayScriptsTest, ThreeFailuresOfALevelBringTheSkipThatMovesThePlayerOn) {
     ASSERT_NE(Open(4), nullptr);
-    const auto dumps = Run("skip_after_three_failures.jsonl");
+    const auto dumps = RunReplayScript("skip_after_three_failures.jsonl");
     int failures = 0;
     for (const char* label : {"failed once", "failed twice", "failed three times"}) {
         const Json& d = Dump(dumps, label);
