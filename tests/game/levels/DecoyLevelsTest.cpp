@@ -15,7 +15,7 @@
 
 namespace {
 std::vector<LevelConfig> WrongPairings() {
-    std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "WrongPairings.json");
+    std::ifstream in(std::filesystem::path(MIRELO_SOURCE_DIR) / "tests/game/levels/WrongPairings.json");
     std::stringstream text;
     text << in.rdbuf();
     std::vector<LevelConfig> drawings;
