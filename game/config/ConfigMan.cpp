@@ -2,7 +2,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/platform/Settings.h"
-#include "game/player/ItemType.h"
+#include "game/config/ItemType.h"
 
 #include <algorithm>
 #include <cctype>

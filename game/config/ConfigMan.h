@@ -15,7 +15,7 @@
 #include "game/config/ServerConfig.h"
 #include "game/config/SkinConfig.h"
 #include "game/config/StoreConfig.h"
-#include "game/frame/SceneSingleton.h"
+#include "engine/core/SceneSingleton.h"
 
 #include <map>
 #include <string>

@@ -1,6 +1,6 @@
 #include "game/config/DailyBonusConfig.h"
 
-#include "game/player/ItemType.h"
+#include "game/config/ItemType.h"
 
 std::string DailyBonusConfig::GetImage() const {
     if (type == ItemType_EGG_SKIN) return "toilet_" + std::to_string(extra);

@@ -2,7 +2,7 @@
 
 #include "engine/resources/Resources.h"
 #include "game/config/AppConstant.h"
-#include "game/player/ItemType.h"
+#include "game/config/ItemType.h"
 
 std::shared_ptr<Sprite> ItemConfig::GetSprite() const {
     if (atlas.empty() || image.empty()) return nullptr;

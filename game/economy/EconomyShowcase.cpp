@@ -5,7 +5,7 @@
 #include "game/config/Constant.h"
 #include "game/economy/LuckySpinComponent.h"
 #include "game/economy/StoreMan.h"
-#include "game/frame/LogicMan.h"
+#include "game/boot/LogicMan.h"
 #include "game/player/AppsMan.h"
 
 void EconomyShowcase::Reflect(TypeInfo& t) { t.Field("view", &EconomyShowcase::view); }

@@ -15,9 +15,9 @@
 #include "game/config/Constant.h"
 #include "game/config/ItemConfig.h"
 #include "game/config/SkinConfig.h"
-#include "game/frame/SceneSingleton.h"
+#include "engine/core/SceneSingleton.h"
 #include "game/player/ABTestType.h"
-#include "game/player/ItemType.h"
+#include "game/config/ItemType.h"
 #include "game/services/AnalyseManager.h"
 #include "game/services/IAdListener.h"
 

@@ -2,7 +2,7 @@
 // Throttles a sound that would otherwise start many times a second:
 //
 //   AudioHelper::Instance()->PlayAudio("clean", 0.3f);   // at most once every 0.3 s
-#include "game/frame/SceneSingleton.h"
+#include "engine/core/SceneSingleton.h"
 
 #include <map>
 #include <string>

@@ -4,7 +4,7 @@
 #include "engine/platform/Prefs.h"
 #include "game/config/AppConstant.h"
 #include "game/frame/AudioData.h"
-#include "game/services/AndroidUtils.h"
+#include "game/bridge/AndroidUtils.h"
 
 #include <algorithm>
 

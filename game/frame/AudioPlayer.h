@@ -8,7 +8,7 @@
 //
 // Every sound is its own node that survives scene loads. Finished effects are destroyed by a
 // sweep every frame; music plays until it is stopped.
-#include "game/frame/SceneSingleton.h"
+#include "engine/core/SceneSingleton.h"
 
 #include <string>
 #include <vector>

@@ -9,7 +9,7 @@
 //
 // Dialog classes do not call this directly: they follow PopupDialog (PopupDialog.h).
 #include "engine/core/Math.h"
-#include "game/frame/SceneSingleton.h"
+#include "engine/core/SceneSingleton.h"
 
 #include <map>
 #include <string>

@@ -11,7 +11,7 @@
 // is not called afterwards; one added during the dispatch is first called by the next dispatch.
 // A listener whose target was destroyed without unregistering is skipped and dropped.
 #include "game/frame/ITTEventData.h"
-#include "game/frame/SceneSingleton.h"
+#include "engine/core/SceneSingleton.h"
 #include "game/frame/TTEvent.h"
 #include "game/frame/TTListenerSelector.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // A second holder of the unit names, kept for the code that reaches them through it.
-#include "game/frame/SceneSingleton.h"
+#include "engine/core/SceneSingleton.h"
 #include "game/frame/UnitHelper.h"
 
 class Unit : public SceneSingleton<Unit> {

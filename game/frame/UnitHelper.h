@@ -1,7 +1,7 @@
 #pragma once
 // Very large numbers with unit letters: 1234567 → "1.23M" (short) or "1,234K"; past "T" the
 // units run "AA", "AB" … "AZ", "BA" …. Numbers of any size are given as their decimal digits.
-#include "game/frame/SceneSingleton.h"
+#include "engine/core/SceneSingleton.h"
 
 #include <array>
 #include <cstdint>

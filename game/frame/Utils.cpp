@@ -14,7 +14,7 @@
 #include "game/frame/Clock.h"
 #include "game/frame/LoadingComponent.h"
 #include "game/frame/UnitHelper.h"
-#include "game/services/AndroidUtils.h"
+#include "game/bridge/AndroidUtils.h"
 
 #include <algorithm>
 #include <cmath>

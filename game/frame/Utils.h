@@ -8,7 +8,7 @@
 //   Utils::SetSpriteFrame(image, "UI", "btn_green");    // "Mirelo/UI#btn_green"
 #include "engine/core/Math.h"
 #include "engine/render/Screen.h"
-#include "game/frame/SceneSingleton.h"
+#include "engine/core/SceneSingleton.h"
 
 #include <array>
 #include <chrono>

@@ -12,8 +12,8 @@
 #include "game/config/LastDrawConfig.h"
 #include "game/config/LevelConfig.h"
 #include "game/config/SkinConfig.h"
-#include "game/frame/SceneSingleton.h"
-#include "game/player/ItemType.h"
+#include "engine/core/SceneSingleton.h"
+#include "game/config/ItemType.h"
 
 #include <cstdint>
 #include <functional>

@@ -24,7 +24,7 @@
 #include "game/frame/AudioHelper.h"
 #include "game/frame/AudioPlayer.h"
 #include "game/frame/DialogManager.h"
-#include "game/frame/LogicMan.h"
+#include "game/boot/LogicMan.h"
 #include "game/frame/Utils.h"
 #include "game/gameplay/Bathtub.h"
 #include "game/gameplay/GameMan.h"

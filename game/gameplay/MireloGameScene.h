@@ -9,7 +9,7 @@
 #include "game/gameplay/GameStep.h"
 #include "game/gameplay/Pair.h"
 #include "game/gameplay/PipePort.h"
-#include "game/player/ItemType.h"
+#include "game/config/ItemType.h"
 
 #include <functional>
 

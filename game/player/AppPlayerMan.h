@@ -1,7 +1,7 @@
 #pragma once
 // Owner of the family's AppPlayerInfo record, written whole on every change like the player record.
 #include "game/config/AppConstant.h"
-#include "game/frame/SceneSingleton.h"
+#include "engine/core/SceneSingleton.h"
 #include "game/player/AppPlayerInfo.h"
 
 class AppPlayerMan : public SceneSingleton<AppPlayerMan> {

@@ -2,7 +2,7 @@
 // Which game of the family is running. Selecting one sets the resource and scene prefixes and the
 // game name every other part uses, and the advert interval. This application selects Mirelo first
 // thing; the registry then only forwards a few economy questions to this game's managers.
-#include "game/frame/SceneSingleton.h"
+#include "engine/core/SceneSingleton.h"
 #include "game/player/AppName.h"
 #include "game/player/PromCfg.h"
 

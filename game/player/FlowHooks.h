@@ -4,7 +4,7 @@
 // registration (for example the advert manager sets setAdInterval). An unset hook does the quiet thing
 // named beside it, so the flow keeps working headless and in tests.
 #include "game/config/SkinConfig.h"
-#include "game/player/ItemType.h"
+#include "game/config/ItemType.h"
 
 #include <functional>
 #include <string>

@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/render/Text.h"
 #include "game/frame/TTEvent.h"
-#include "game/player/ItemType.h"
+#include "game/config/ItemType.h"
 
 class TypeInfo;
 

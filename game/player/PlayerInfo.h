@@ -9,7 +9,7 @@
 #include "engine/platform/Json.h"
 #include "game/config/LevelConfig.h"
 #include "game/player/IntKeyMap.h"
-#include "game/player/ItemType.h"
+#include "game/config/ItemType.h"
 
 #include <cstdint>
 #include <map>

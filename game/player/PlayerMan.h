@@ -4,9 +4,9 @@
 // reads the record sees the new value. InitData loads the record once per run.
 #include "game/config/AppConstant.h"
 #include "game/config/LevelConfig.h"
-#include "game/frame/SceneSingleton.h"
+#include "engine/core/SceneSingleton.h"
 #include "game/player/ABTestType.h"
-#include "game/player/ItemType.h"
+#include "game/config/ItemType.h"
 #include "game/player/PlayerInfo.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // Builds the live miniature of a level for the level selection: the level's template, scaled,
 // its sprites raised above the item and drawn only inside the item's mask.
 #include "game/config/LevelConfig.h"
-#include "game/frame/SceneSingleton.h"
+#include "engine/core/SceneSingleton.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // Where the screens reach dialogs of other folders that are not built yet or are registered after
 // them. Each hook is set by its owner in that folder's registration; an unset hook does the quiet
 // thing named beside it, so the success chain always reaches the next level.
-#include "game/player/ItemType.h"
+#include "game/config/ItemType.h"
 
 #include <functional>
 

@@ -4,7 +4,7 @@
 #include "engine/core/Tweens.h"
 #include "engine/platform/Log.h"
 #include "engine/resources/Reflection.h"
-#include "game/frame/LogicMan.h"
+#include "game/boot/LogicMan.h"
 #include "game/player/AppsMan.h"
 #include "game/player/PlayerMan.h"
 #include "game/screens/MireloRateComponent.h"

@@ -6,8 +6,8 @@
 #include "game/config/AppConstant.h"
 #include "game/frame/AudioPlayer.h"
 #include "game/frame/Utils.h"
-#include "game/services/AndroidUtils.h"
-#include "game/services/NativeCallBack.h"
+#include "game/bridge/AndroidUtils.h"
+#include "game/bridge/NativeCallBack.h"
 
 #include <utility>
 

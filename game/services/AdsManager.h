@@ -12,7 +12,7 @@
 // and from the start and the end of its last interstitial; none comes within 5 s of the start of
 // any interstitial or of the end of a rewarded video, nor before a suppression window closes (10 s
 // after every rewarded video, and around the social log-in).
-#include "game/frame/SceneSingleton.h"
+#include "engine/core/SceneSingleton.h"
 #include "game/services/AdsPlace.h"
 #include "game/services/AnalyseManager.h"
 #include "game/services/IAdListener.h"

@@ -2,7 +2,7 @@
 
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
-#include "game/services/AndroidUtils.h"
+#include "game/bridge/AndroidUtils.h"
 
 std::string AnalyseManager::ParamsText(const TrackParams& obj) {
     Json object = Json::object();

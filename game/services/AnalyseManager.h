@@ -4,7 +4,7 @@
 //   AnalyseManager::Instance()->TrackEvent("WatchISRate", {{"result", "win"}});   // {"result":"win"}
 //   AnalyseManager::Instance()->TrackEvent("CrossShowed");                          // {}
 //   AnalyseManager::Instance()->SetTrackValue("Scene", "GameScene12");
-#include "game/frame/SceneSingleton.h"
+#include "engine/core/SceneSingleton.h"
 
 #include <string>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "game/services/NotificationManager.h"
 
-#include "game/services/AndroidUtils.h"
+#include "game/bridge/AndroidUtils.h"
 
 #include <algorithm>
 #include <limits>

@@ -3,7 +3,7 @@
 //
 //   NotificationManager::Instance()->ScheduleNotification(3600, "Daily Bonus is ready, come to claim it!", "Mirelo", 1);
 //   NotificationManager::Instance()->UnscheduleNotification();   // cancels them all
-#include "game/frame/SceneSingleton.h"
+#include "engine/core/SceneSingleton.h"
 
 #include <cstdint>
 #include <string>

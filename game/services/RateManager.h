@@ -1,7 +1,7 @@
 #pragma once
 // The platform's in-app review. There is none to call here: it reports success and does nothing;
 // the game's own rating dialog opens the store page instead.
-#include "game/frame/SceneSingleton.h"
+#include "engine/core/SceneSingleton.h"
 
 class RateManager : public SceneSingleton<RateManager> {
 public:

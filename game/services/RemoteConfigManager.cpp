@@ -1,7 +1,7 @@
 #include "game/services/RemoteConfigManager.h"
 
-#include "game/services/AndroidUtils.h"
-#include "game/services/NativeCallBack.h"
+#include "game/bridge/AndroidUtils.h"
+#include "game/bridge/NativeCallBack.h"
 
 void RemoteConfigManager::SingletonInit() {
     NativeCallBack::Route("onRemoteConfigReceived", this, &RemoteConfigManager::OnNativeRemoteConfigReceived);

@@ -3,7 +3,7 @@
 //
 //   RemoteConfigManager::Instance()->SetRemoteConfigReceivedCallback([] { GameMan::Instance()->FlushGroup(); });
 //   if (RemoteConfigManager::Instance()->IsRemoteConfigReady()) group = RemoteConfigManager::Instance()->GetRemoteConfig("lv");
-#include "game/frame/SceneSingleton.h"
+#include "engine/core/SceneSingleton.h"
 
 #include <functional>
 #include <string>

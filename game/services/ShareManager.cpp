@@ -1,6 +1,6 @@
 #include "game/services/ShareManager.h"
 
-#include "game/services/AndroidUtils.h"
+#include "game/bridge/AndroidUtils.h"
 
 void ShareManager::Share(const std::string& fileName, const std::string& message) {
     AndroidUtils::Instance()->CallStatic("systemShare", {fileName, message});

@@ -1,6 +1,6 @@
 #pragma once
 // The share sheet, a new e-mail and the game's store page, through the SDK.
-#include "game/frame/SceneSingleton.h"
+#include "engine/core/SceneSingleton.h"
 
 #include <string>
 

@@ -5,9 +5,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/host/Engine.h"
 #include "engine/host/ReplayDriver.h"
-#include "game/GameBoot.h"
-#include "game/services/AndroidUtils.h"
-#include "game/services/ScriptedBridge.h"
+#include "game/boot/GameBoot.h"
+#include "game/bridge/AndroidUtils.h"
+#include "game/bridge/ScriptedBridge.h"
 #include "tests/engine/platform/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/Text.h"
-#include "game/GameTypes.h"
+#include "game/boot/GameTypes.h"
 #include "game/config/ConfigMan.h"
 #include "game/economy/GetItemComponent.h"
 #include "game/economy/LuckySpinComponent.h"
@@ -18,9 +18,9 @@
 #include "game/frame/DialogManager.h"
 #include "game/player/FlowHooks.h"
 #include "game/player/PlayerMan.h"
-#include "game/services/AndroidUtils.h"
-#include "game/services/NativeCallBack.h"
-#include "game/services/ScriptedBridge.h"
+#include "game/bridge/AndroidUtils.h"
+#include "game/bridge/NativeCallBack.h"
+#include "game/bridge/ScriptedBridge.h"
 #include "tests/game/TestGame.h"
 
 #include <gtest/gtest.h>

@@ -12,8 +12,8 @@
 #include "engine/resources/Resources.h"
 #include "game/frame/FrameTypes.h"
 #include "game/frame/Utils.h"
-#include "game/services/AndroidUtils.h"
-#include "game/services/ScriptedBridge.h"
+#include "game/bridge/AndroidUtils.h"
+#include "game/bridge/ScriptedBridge.h"
 #include "tests/engine/platform/TempFolder.h"
 
 #include <gtest/gtest.h>

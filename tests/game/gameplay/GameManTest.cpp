@@ -4,7 +4,7 @@
 #include "engine/platform/Log.h"
 #include "game/config/ConfigMan.h"
 #include "game/gameplay/MireloGameScene.h"
-#include "game/services/NativeCallBack.h"
+#include "game/bridge/NativeCallBack.h"
 #include "game/services/RemoteConfigManager.h"
 #include "tests/game/player/PlayerFixture.h"
 

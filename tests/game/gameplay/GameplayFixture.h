@@ -9,7 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Json.h"
 #include "engine/resources/Prefab.h"
-#include "game/GameTypes.h"
+#include "game/boot/GameTypes.h"
 #include "game/gameplay/GameMan.h"
 #include "game/gameplay/MireloGameScene.h"
 #include "tests/game/TestGame.h"

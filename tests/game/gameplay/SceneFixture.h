@@ -5,12 +5,12 @@
 #include "engine/input/Input.h"
 #include "game/config/ConfigMan.h"
 #include "game/frame/DialogManager.h"
-#include "game/frame/LogicMan.h"
+#include "game/boot/LogicMan.h"
 #include "game/gameplay/GameMan.h"
 #include "game/gameplay/Line.h"
 #include "game/gameplay/MireloGameScene.h"
 #include "game/player/PlayerMan.h"
-#include "game/services/NativeCallBack.h"
+#include "game/bridge/NativeCallBack.h"
 #include "tests/game/TestGame.h"
 
 #include <functional>

@@ -14,8 +14,8 @@
 #include "game/frame/TTEventDispatcher.h"
 #include "game/player/FlowHooks.h"
 #include "game/player/PlayerMan.h"
-#include "game/services/AndroidUtils.h"
-#include "game/services/ScriptedBridge.h"
+#include "game/bridge/AndroidUtils.h"
+#include "game/bridge/ScriptedBridge.h"
 #include "tests/engine/platform/TempFolder.h"
 
 #include <gtest/gtest.h>

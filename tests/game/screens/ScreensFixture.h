@@ -10,12 +10,12 @@
 #include "engine/render/RectTransform.h"
 #include "engine/render/Text.h"
 #include "game/frame/DialogManager.h"
-#include "game/frame/LogicMan.h"
+#include "game/boot/LogicMan.h"
 #include "game/gameplay/GameMan.h"
 #include "game/player/FlowHooks.h"
 #include "game/player/PlayerMan.h"
 #include "game/screens/ScreensHooks.h"
-#include "game/services/NativeCallBack.h"
+#include "game/bridge/NativeCallBack.h"
 #include "tests/game/TestGame.h"
 
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "game/frame/AudioPlayer.h"
 #include "game/player/PlayerMan.h"
 #include "game/services/AdsManager.h"
-#include "game/services/DesktopSdk.h"
+#include "game/bridge/DesktopSdk.h"
 #include "tests/game/services/SdkServicesFixture.h"
 
 #include <fstream>

@@ -12,12 +12,12 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/RectTransform.h"
 #include "engine/resources/Resources.h"
-#include "game/GameTypes.h"
+#include "game/boot/GameTypes.h"
 #include "game/frame/Utils.h"
-#include "game/services/AndroidUtils.h"
+#include "game/bridge/AndroidUtils.h"
 #include "game/services/IAdListener.h"
-#include "game/services/NativeCallBack.h"
-#include "game/services/ScriptedBridge.h"
+#include "game/bridge/NativeCallBack.h"
+#include "game/bridge/ScriptedBridge.h"
 #include "tests/game/TestGame.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 // No SDK at all: queries answer no or "", calls are dropped.
-#include "game/services/NativeBridge.h"
+#include "game/bridge/NativeBridge.h"
 
 class NoSdkBridge : public NativeBridge {
 public:

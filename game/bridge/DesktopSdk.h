@@ -11,9 +11,9 @@
 // - remote configuration comes from remote_config.json in the data folder (an object of
 //   key: value), ready after the first frame.
 #include "engine/core/Object.h"
-#include "game/services/AdvertOverlay.h"
+#include "game/bridge/AdvertOverlay.h"
 #include "engine/platform/Json.h"
-#include "game/services/NativeBridge.h"
+#include "game/bridge/NativeBridge.h"
 
 #include <optional>
 #include <set>

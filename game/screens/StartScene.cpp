@@ -1,4 +1,4 @@
-#include "game/frame/StartScene.h"
+#include "game/screens/StartScene.h"
 
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DeviceInfo.h"

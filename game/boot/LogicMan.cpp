@@ -1,4 +1,4 @@
-#include "game/frame/LogicMan.h"
+#include "game/boot/LogicMan.h"
 
 #include "game/config/ConfigMan.h"
 #include "game/economy/StoreMan.h"

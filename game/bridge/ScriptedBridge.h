@@ -8,7 +8,7 @@
 // Replay steps: {"bridge": {"isRewardVideoReady": 1, "getRemoteConfig": "B"}} sets answers;
 // {"callback": "onVideoAdFinished", "arg": "{\"isSkipped\":false}"} delivers a callback.
 #include "engine/platform/Json.h"
-#include "game/services/NativeBridge.h"
+#include "game/bridge/NativeBridge.h"
 
 #include <map>
 #include <string>

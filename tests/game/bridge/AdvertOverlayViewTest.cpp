@@ -7,9 +7,9 @@
 #include "engine/host/ReplayDriver.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Text.h"
-#include "game/services/AndroidUtils.h"
-#include "game/services/DesktopSdk.h"
-#include "game/services/NativeCallBack.h"
+#include "game/bridge/AndroidUtils.h"
+#include "game/bridge/DesktopSdk.h"
+#include "game/bridge/NativeCallBack.h"
 #include "game/services/ServicesTypes.h"
 #include "tests/engine/platform/TempFolder.h"
 

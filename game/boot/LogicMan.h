@@ -1,6 +1,6 @@
 #pragma once
 // Starts the data layer once per process: the tables, the player record, the store.
-#include "game/frame/SceneSingleton.h"
+#include "engine/core/SceneSingleton.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/GameTypes.h"
+#include "game/boot/GameTypes.h"
 
 #include "game/config/ConfigTypes.h"
 #include "game/economy/EconomyTypes.h"

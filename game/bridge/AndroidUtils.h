@@ -5,8 +5,8 @@
 //   AndroidUtils::SetBridge(AndroidUtils::MakeBridge("scripted"));
 //   int ready = AndroidUtils::Instance()->CallStaticReturnInt("isRewardVideoReady");
 //   AndroidUtils::Instance()->CallStatic("trackEvent", {"LevelWin", R"({"level":"3"})"});
-#include "game/frame/SceneSingleton.h"
-#include "game/services/NativeBridge.h"
+#include "engine/core/SceneSingleton.h"
+#include "game/bridge/NativeBridge.h"
 
 #include <memory>
 #include <string>

@@ -1,9 +1,9 @@
-#include "game/services/NativeCallBack.h"
+#include "game/bridge/NativeCallBack.h"
 
 #include "engine/platform/Log.h"
-#include "game/services/AndroidUtils.h"
-#include "game/services/ScriptedBridge.h"
-#include "tests/game/services/ServicesFixture.h"
+#include "game/bridge/AndroidUtils.h"
+#include "game/bridge/ScriptedBridge.h"
+#include "tests/game/bridge/ServicesFixture.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "game/services/AdvertOverlay.h"
+#include "game/bridge/AdvertOverlay.h"
 
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Json.h"
 #include "engine/render/Text.h"
 #include "engine/resources/Reflection.h"
-#include "game/services/NativeCallBack.h"
+#include "game/bridge/NativeCallBack.h"
 
 #include <cmath>
 

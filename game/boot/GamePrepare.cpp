@@ -1,15 +1,15 @@
-#include "game/frame/GamePrepare.h"
+#include "game/boot/GamePrepare.h"
 
 #include "engine/core/App.h"
 #include "engine/core/Node.h"
 #include "engine/platform/Localization.h"
 #include "engine/platform/Log.h"
-#include "game/frame/EffectMan.h"
+#include "game/boot/EffectMan.h"
 #include "game/frame/TTEventDispatcher.h"
 #include "game/frame/Utils.h"
 #include "game/gameplay/GameMan.h"
 #include "game/player/AppsMan.h"
-#include "game/services/NativeCallBack.h"
+#include "game/bridge/NativeCallBack.h"
 #include "game/services/NotificationManager.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "game/services/NativeBridge.h"
+#include "game/bridge/NativeBridge.h"
 
 #include <charconv>
 

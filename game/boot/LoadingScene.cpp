@@ -1,4 +1,4 @@
-#include "game/frame/LoadingScene.h"
+#include "game/boot/LoadingScene.h"
 
 #include "engine/core/App.h"
 #include "engine/core/SceneManager.h"
@@ -9,7 +9,7 @@
 #include "engine/resources/Reflection.h"
 #include "game/frame/AudioPlayer.h"
 #include "game/frame/DialogManager.h"
-#include "game/frame/LogicMan.h"
+#include "game/boot/LogicMan.h"
 #include "game/frame/Utils.h"
 #include "game/gameplay/GameMan.h"
 #include "game/player/AppsMan.h"

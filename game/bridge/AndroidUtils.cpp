@@ -1,9 +1,9 @@
-#include "game/services/AndroidUtils.h"
+#include "game/bridge/AndroidUtils.h"
 
 #include "engine/platform/Log.h"
-#include "game/services/DesktopSdk.h"
-#include "game/services/NoSdkBridge.h"
-#include "game/services/ScriptedBridge.h"
+#include "game/bridge/DesktopSdk.h"
+#include "game/bridge/NoSdkBridge.h"
+#include "game/bridge/ScriptedBridge.h"
 
 std::unique_ptr<NativeBridge>& AndroidUtils::Pending() {
     static std::unique_ptr<NativeBridge> pending;

@@ -1,10 +1,10 @@
-#include "game/services/ScriptedBridge.h"
+#include "game/bridge/ScriptedBridge.h"
 
 #include "engine/host/ReplayDriver.h"
-#include "game/services/AndroidUtils.h"
+#include "game/bridge/AndroidUtils.h"
 
 #include <sstream>
-#include "tests/game/services/ServicesFixture.h"
+#include "tests/game/bridge/ServicesFixture.h"
 
 namespace {
 

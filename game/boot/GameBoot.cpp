@@ -1,17 +1,17 @@
-#include "game/GameBoot.h"
+#include "game/boot/GameBoot.h"
 
 #include "engine/core/Node.h"
 #include "engine/host/ReplayDriver.h"
 #include "engine/platform/Prefs.h"
-#include "game/GameTypes.h"
+#include "game/boot/GameTypes.h"
 #include "game/frame/DialogManager.h"
 #include "game/frame/TTEventDispatcher.h"
 #include "game/gameplay/GameMan.h"
 #include "game/gameplay/MireloGameScene.h"
 #include "game/player/PlayerMan.h"
 #include "game/screens/MireloLevelScene.h"
-#include "game/services/AndroidUtils.h"
-#include "game/services/ScriptedBridge.h"
+#include "game/bridge/AndroidUtils.h"
+#include "game/bridge/ScriptedBridge.h"
 
 namespace {
 // The game's part of a replay dump: where the game is, what the player has, what happened.

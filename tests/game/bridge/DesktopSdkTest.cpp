@@ -1,8 +1,8 @@
-#include "game/services/DesktopSdk.h"
+#include "game/bridge/DesktopSdk.h"
 
 #include "engine/core/Time.h"
-#include "game/services/AndroidUtils.h"
-#include "tests/game/services/ServicesFixture.h"
+#include "game/bridge/AndroidUtils.h"
+#include "tests/game/bridge/ServicesFixture.h"
 
 #include <fstream>
 #include <regex>

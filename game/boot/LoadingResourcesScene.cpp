@@ -1,4 +1,4 @@
-#include "game/frame/LoadingResourcesScene.h"
+#include "game/boot/LoadingResourcesScene.h"
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/Tween.h"
@@ -8,7 +8,7 @@
 #include "game/economy/StoreMan.h"
 #include "game/frame/AudioPlayer.h"
 #include "game/frame/DialogManager.h"
-#include "game/frame/LogicMan.h"
+#include "game/boot/LogicMan.h"
 #include "game/frame/Utils.h"
 #include "game/player/AppsMan.h"
 

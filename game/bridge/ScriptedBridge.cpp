@@ -1,8 +1,8 @@
-#include "game/services/ScriptedBridge.h"
+#include "game/bridge/ScriptedBridge.h"
 
 #include "engine/host/ReplayDriver.h"
-#include "game/services/AndroidUtils.h"
-#include "game/services/NativeCallBack.h"
+#include "game/bridge/AndroidUtils.h"
+#include "game/bridge/NativeCallBack.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "game/services/DesktopSdk.h"
+#include "game/bridge/DesktopSdk.h"
 
 #include "engine/core/Node.h"
 #include "engine/platform/DataFolder.h"
@@ -6,8 +6,8 @@
 #include "engine/platform/OpenUrl.h"
 #include "engine/platform/Prefs.h"
 #include "engine/resources/Resources.h"
-#include "game/services/AdvertOverlay.h"
-#include "game/services/NativeCallBack.h"
+#include "game/bridge/AdvertOverlay.h"
+#include "game/bridge/NativeCallBack.h"
 
 #include <array>
 #include <chrono>

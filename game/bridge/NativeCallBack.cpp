@@ -1,4 +1,4 @@
-#include "game/services/NativeCallBack.h"
+#include "game/bridge/NativeCallBack.h"
 
 #include "engine/core/Node.h"
 #include "engine/platform/Log.h"

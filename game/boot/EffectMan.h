@@ -1,7 +1,7 @@
 #pragma once
 // The flying-coin effect's settings. This game plays no coin effect of its own; start-up only
 // raises moveSpeed on tablets.
-#include "game/frame/SceneSingleton.h"
+#include "engine/core/SceneSingleton.h"
 
 class EffectMan : public SceneSingleton<EffectMan> {
 public:

@@ -1,4 +1,4 @@
-#include "game/frame/IntroTimer.h"
+#include "game/boot/IntroTimer.h"
 
 #include "engine/core/Time.h"
 #include "engine/render/Image.h"

@@ -7,7 +7,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/OpenUrl.h"
 #include "engine/platform/Prefs.h"
-#include "game/services/NativeCallBack.h"
+#include "game/bridge/NativeCallBack.h"
 #include "tests/engine/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
