@@ -1,5 +1,12 @@
 #include "game/boot/GameTypes.h"
 
+#include "engine/resources/Reflection.h"
+#include "game/boot/EffectMan.h"
+#include "game/boot/GamePrepare.h"
+#include "game/boot/IntroTimer.h"
+#include "game/boot/LoadingResourcesScene.h"
+#include "game/boot/LoadingScene.h"
+#include "game/boot/LogicMan.h"
 #include "game/config/ConfigTypes.h"
 #include "game/economy/EconomyTypes.h"
 #include "game/frame/FrameTypes.h"
@@ -7,6 +14,18 @@
 #include "game/player/PlayerTypes.h"
 #include "game/screens/ScreensTypes.h"
 #include "game/services/ServicesTypes.h"
+
+namespace {
+// Start-up and scene flow.
+void RegisterBootTypes() {
+    Reflection::Register<EffectMan>("EffectMan");
+    Reflection::Register<LogicMan>("LogicMan");
+    Reflection::Register<GamePrepare>("GamePrepare");
+    Reflection::Register<LoadingScene>("LoadingScene");
+    Reflection::Register<IntroTimer>("IntroTimer");
+    Reflection::Register<LoadingResourcesScene>("LoadingResourcesScene");
+}
+}  // namespace
 
 void RegisterGameTypes() {
     RegisterFrameTypes();
@@ -16,4 +35,5 @@ void RegisterGameTypes() {
     RegisterEconomyTypes();
     RegisterScreensTypes();
     RegisterServicesTypes();
+    RegisterBootTypes();
 }

@@ -2,8 +2,10 @@
 
 #include "engine/resources/Reflection.h"
 #include "game/gameplay/Bathtub.h"
+#include "game/gameplay/GameMan.h"
 #include "game/gameplay/GuidePath.h"
 #include "game/gameplay/House.h"
+#include "game/gameplay/ItemCount.h"
 #include "game/gameplay/LevelComponent.h"
 #include "game/gameplay/Line.h"
 #include "game/gameplay/LineAnimator.h"
@@ -27,4 +29,6 @@ void RegisterGameplayTypes() {
     Reflection::Register<WolfAnim>("WolfAnim");
     Reflection::Register<MireloGameScene>("MireloGameScene");
     Reflection::Register<GuidePath>("GuidePath");
+    Reflection::Register<GameMan>("GameMan");
+    Reflection::Register<ItemCount>("ItemCount");
 }

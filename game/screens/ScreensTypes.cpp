@@ -15,6 +15,7 @@
 #include "game/screens/PageView.h"
 #include "game/screens/ScreensShowcase.h"
 #include "game/screens/SettingComponent.h"
+#include "game/screens/StartScene.h"
 
 void RegisterScreensTypes() {
     Reflection::Register<MireloSuccessComponent>("MireloSuccessComponent");
@@ -28,6 +29,7 @@ void RegisterScreensTypes() {
     Reflection::Register<LevelBottomTabs>("LevelBottomTabs");
     Reflection::Register<ButtonConfig>("ButtonConfig");
     Reflection::Register<ScreensShowcase>("ScreensShowcase");
+    Reflection::Register<StartScene>("StartScene");
 
     // The game flow's notices (all levels completed, level saves and uploads).
     FlowHooks::showNotice = [](const std::string& textKey, FlowHooks::Action onYes) {

@@ -3,7 +3,7 @@
 #include "engine/render/LineRenderer.h"
 #include "game/config/AppConstant.h"
 #include "game/gameplay/GuidePath.h"
-#include "game/player/ItemCount.h"
+#include "game/gameplay/ItemCount.h"
 #include "tests/game/gameplay/SceneFixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/player/ItemCount.h"
+#include "game/gameplay/ItemCount.h"
 
 #include "game/gameplay/GameMan.h"
 #include "tests/game/player/PlayerFixture.h"

@@ -1,4 +1,4 @@
-#include "game/player/ItemCount.h"
+#include "game/gameplay/ItemCount.h"
 
 #include "engine/core/Node.h"
 #include "engine/resources/Reflection.h"
