@@ -14,19 +14,6 @@ import sys
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SOURCE = ('.cpp', '.h', '.hpp', '.cc')
 
-# Wrong-way includes that predate this check, each waiting for its seam. This list only shrinks.
-PENDING = {
-    ('game/economy/EconomyShowcase.cpp', 'game/boot/LogicMan.h'),
-    ('game/screens/ScreensShowcase.cpp', 'game/boot/LogicMan.h'),
-    ('game/gameplay/MireloGameScene.cpp', 'game/boot/LogicMan.h'),
-    ('game/gameplay/MireloGameScene.cpp', 'game/economy/StoreMan.h'),
-    ('game/gameplay/MireloGameScene.cpp', 'game/screens/MireloRateComponent.h'),
-    ('game/gameplay/MireloGameScene.cpp', 'game/screens/MireloSuccessComponent.h'),
-    ('game/gameplay/MireloGameScene.cpp', 'game/screens/NoticeComponent.h'),
-    ('game/services/ServicesTypes.cpp', 'game/player/FlowHooks.h'),
-}
-
-
 def read_stack(root):
     text = open(os.path.join(root, 'CONVENTIONS.md'), encoding='utf-8').read()
     block = re.search(r'^```layers\n(.*?)^```', text, re.S | re.M)
@@ -67,7 +54,7 @@ def check_file(root, rel, stacks, problems):
                     continue
                 target = resolved.replace(os.sep, '/')
             their_layer, their_folder = folder_of(target)
-            if their_layer not in stacks or (rel, target) in PENDING:
+            if their_layer not in stacks:
                 continue
             here = f'{rel}:{number}:'
             if fixed:

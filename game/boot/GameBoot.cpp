@@ -3,6 +3,7 @@
 #include "engine/core/Node.h"
 #include "engine/host/ReplayDriver.h"
 #include "engine/platform/Prefs.h"
+#include "game/boot/GameSeams.h"
 #include "game/boot/GameTypes.h"
 #include "game/frame/DialogManager.h"
 #include "game/frame/TTEventDispatcher.h"
@@ -44,6 +45,7 @@ bool BootGame(const GameOptions& options, std::string& error) {
         return false;
     }
     RegisterGameTypes();
+    RegisterGameSeams();
     AndroidUtils::SetBridge(std::move(bridge));
     ScriptedBridge::InstallReplaySteps();
     ReplayDriver::AddDumpField(DumpGame);

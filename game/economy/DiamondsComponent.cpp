@@ -2,9 +2,11 @@
 
 #include "engine/platform/Log.h"
 #include "engine/resources/Reflection.h"
+#include "engine/core/Seam.h"
 #include "game/frame/AudioPlayer.h"
 #include "game/frame/DiamondsUpdate.h"
 #include "game/frame/TTEventDispatcher.h"
+#include "game/gameplay/EconomyScreens.h"
 #include "game/player/AppsMan.h"
 
 #include <string>
@@ -46,6 +48,6 @@ void DiamondsComponent::OnUpdateDiamonds(const TTEvent& e) {
 
 void DiamondsComponent::OnDiamondsClicked() {
     AudioPlayer::Instance()->PlayEffectByKey("button");
-    if (openDiamondsShop) openDiamondsShop();
+    if (ShopScreens* shop = Seam<ShopScreens>::Get()) shop->OpenDiamondsShop();
     else Log::Info("DiamondsComponent: the shop is not available");
 }

@@ -18,9 +18,6 @@ public:
     Ref<Text> lblDiamond;
     Ref<NumberAnimation> numberAnim;   // added to the label's node at set-up
 
-    // Opens the shop on its diamonds page; set by the shop's owner (unset: logged, nothing opens).
-    static inline std::function<void()> openDiamondsShop;
-
     // Seconds the counter takes for a change of `delta`.
     static float DurationFor(int delta);
 

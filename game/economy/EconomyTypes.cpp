@@ -8,7 +8,6 @@
 #include "game/economy/GetItemComponent.h"
 #include "game/economy/LuckySpinComponent.h"
 #include "game/economy/StoreMan.h"
-#include "game/player/FlowHooks.h"
 
 void RegisterEconomyTypes() {
     Reflection::Register<GetItemComponent>("GetItemComponent");
@@ -19,9 +18,4 @@ void RegisterEconomyTypes() {
     Reflection::Register<EconomyShowcase>("EconomyShowcase");
     // The manager, so its hidden node carries its name (the advert placement).
     Reflection::Register<StoreMan>("StoreMan");
-
-    // The game registry forwards its rewarded adverts here.
-    FlowHooks::checkAndShowRewardVideo = [](const std::string& rewardName, std::function<void(bool)> resultAction) {
-        StoreMan::Instance()->CheckAndShowRewardVideo(rewardName, std::move(resultAction));
-    };
 }

@@ -36,6 +36,7 @@ AudioSource* AudioPlayer::CreateSound(const std::string& key, Node* parent) {
 
 void AudioPlayer::PlayEffectByKey(const std::string& key, bool loop, float pitch, float volume) {
     if (!IsEffectOn()) return;
+    ++played_[key];
     AudioSource* source = CreateSound(key, nullptr);
     source->loop = loop;
     source->pitch = pitch;

@@ -10,6 +10,7 @@
 // sweep every frame; music plays until it is stopped.
 #include "engine/core/SceneSingleton.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,11 @@ public:
 
     // Effects forgotten by ClearAll and still playing (tests, debug panels).
     int ForgottenCount() const { return static_cast<int>(forgotten_.size()); }
+    // How many times an effect of this key was started (tests, debug panels).
+    int PlayedCount(const std::string& key) const {
+        auto it = played_.find(key);
+        return it == played_.end() ? 0 : it->second;
+    }
 
 protected:
     void Update() override;
@@ -65,4 +71,5 @@ private:
     static void Sweep(std::vector<Ref<AudioSource>>& sources);
 
     std::vector<Ref<AudioSource>> forgotten_;
+    std::map<std::string, int> played_;
 };

@@ -6,9 +6,13 @@
 #include "engine/platform/Settings.h"
 #include "game/config/ConfigMan.h"
 #include "game/frame/Clock.h"
-#include "game/player/FlowHooks.h"
+#include "engine/core/Seam.h"
+#include "game/gameplay/EconomyScreens.h"
+#include "game/gameplay/PlayScreens.h"
 #include "game/player/PlayerMan.h"
+#include "game/services/AdsManager.h"
 #include "game/services/AnalyseManager.h"
+#include "game/services/RateManager.h"
 #include "game/services/RemoteConfigManager.h"
 
 #include <cstdio>
@@ -106,8 +110,8 @@ void GameMan::EnterNextLevel() {
     auto onYes = [self] {
         if (GameMan* man = self.Get()) man->LoadGameScene();
     };
-    if (FlowHooks::showNotice) {
-        FlowHooks::showNotice("all_completed", onYes);
+    if (PlayScreens* screens = Seam<PlayScreens>::Get()) {
+        screens->ShowNotice("all_completed", onYes);
     } else {
         Log::Info("notice:all_completed");
         onYes();
@@ -184,8 +188,9 @@ bool GameMan::IsSkinAllUnlocked(const std::vector<SkinConfig>& skinList, ItemTyp
 bool GameMan::ShowNewSkin(int levelId, Action end) {
     if (levelId % 6 != 0 || PlayerMan::Instance()->GetLevel() != levelId + 1) return false;
     SkinConfig* skin = GetAllRandomSkinConfig();
-    if (!skin || !FlowHooks::popFreeSkin) return false;
-    FlowHooks::popFreeSkin(*skin, std::move(end));
+    SkinScreens* skins = Seam<SkinScreens>::Get();
+    if (!skin || !skins) return false;
+    skins->PopFreeSkin(*skin, std::move(end));
     return true;
 }
 
@@ -249,8 +254,8 @@ bool GameMan::CanClaimDailyBonus() const {
 
 void GameMan::CheckDailyBonus(Action endAction) {
     if (CanClaimDailyBonus()) {
-        if (FlowHooks::popDailyBonus) {
-            FlowHooks::popDailyBonus(std::move(endAction));
+        if (DailyBonusScreen* bonus = Seam<DailyBonusScreen>::Get()) {
+            bonus->PopDailyBonus(std::move(endAction));
             return;
         }
         Log::Info("daily bonus ready; no dialog to show it");
@@ -261,7 +266,7 @@ void GameMan::CheckDailyBonus(Action endAction) {
 // ---- other ----------------------------------------------------------------------------------------------
 
 void GameMan::ShowRate() {
-    if (successCount == 2) FlowHooks::Run(FlowHooks::launchAppReview);
+    if (successCount == 2) RateManager::Instance()->LaunchAppReview();
 }
 
 bool GameMan::IsNewCollider() const { return PlayerMan::Instance()->GetGroup(ABTestType_ManRange) == "b"; }
@@ -278,7 +283,7 @@ void GameMan::FlushGroup() {
         PlayerMan* player = PlayerMan::Instance();
         if (!group.empty() && group != player->GetRealGroup(ABTestType_Level)) player->SetGroup(ABTestType_Level, group);
     }
-    if (FlowHooks::setAdInterval) FlowHooks::setAdInterval(40);
+    AdsManager::Instance()->SetAdInterval(40);
 }
 
 // ---- level-table upload ---------------------------------------------------------------------------------
@@ -305,8 +310,8 @@ void GameMan::DoSave(LevelListType type, const std::string& url) {
     const std::string text = UTF8String(GetLevelConfigs(ConfigMan::Instance()->GetLevelConfigs(type, editorGroup)));
     PostForm(SERVER_URL + "/" + url, FormBody(text), [](bool success, const std::string& error) {
         const std::string notice = success ? "save success" : "save failed:" + error;
-        if (FlowHooks::showNoticeText)
-            FlowHooks::showNoticeText(notice);
+        if (PlayScreens* screens = Seam<PlayScreens>::Get())
+            screens->ShowNoticeText(notice);
         else
             Log::Info("notice:" + notice);
     });

@@ -2,9 +2,13 @@
 
 #include "engine/core/Node.h"
 #include "engine/resources/Reflection.h"
+#include "engine/core/Seam.h"
+#include "engine/platform/Log.h"
+#include "game/frame/AudioPlayer.h"
 #include "game/frame/TTEventDispatcher.h"
 #include "game/gameplay/GameMan.h"
-#include "game/player/FlowHooks.h"
+#include "game/gameplay/EconomyScreens.h"
+#include "game/gameplay/MireloGameScene.h"
 #include "game/player/PlayerMan.h"
 
 #include <string>
@@ -40,18 +44,25 @@ void ItemCount::Refresh() {
 }
 
 void ItemCount::OnUseItemClicked() {
-    FlowHooks::PlayEffect("button");
+    AudioPlayer::Instance()->PlayEffectByKey("button");
     PlayerMan* player = PlayerMan::Instance();
     GameMan* flow = GameMan::Instance();
     const int levelId = flow->levelConfig ? flow->levelConfig->id : flow->currentLevel;
-    const bool allowed = !FlowHooks::canUseItem || FlowHooks::canUseItem(type);
+    // The running game scene decides and applies; without one (a lone button) the item is only spent.
+    MireloGameScene* scene = MireloGameScene::Instance.Get();
+    const bool allowed = !scene || scene->CanUseItem(type);
     const bool canUse = allowed && !player->IsItemUse(type, flow->levelListType, levelId);
     const int count = player->GetItemCount(type);
     if (canUse && count >= 1) {
         player->UseItem(type);
         if (type != ItemType_STEP_BACK) player->SetItemUse(type, flow->levelListType, levelId, true);
-        if (FlowHooks::useItemOnScreen) FlowHooks::useItemOnScreen(type);
+        if (scene) scene->UseItem(type);
         return;
     }
-    if (canUse || count == 0) FlowHooks::Run(FlowHooks::openItemShop);
+    if (canUse || count == 0) {
+        if (ShopScreens* shop = Seam<ShopScreens>::Get())
+            shop->OpenItemShop();
+        else
+            Log::Info("ItemCount: the item shop is not available");
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Seam.h"
 #include "engine/core/TweenManager.h"
 #include "engine/core/Tweens.h"
 #include "engine/input/EventSystem.h"
@@ -20,25 +21,22 @@
 #include "game/config/AppConstant.h"
 #include "game/config/ConfigMan.h"
 #include "game/config/Constant.h"
-#include "game/economy/StoreMan.h"
 #include "game/frame/AudioHelper.h"
 #include "game/frame/AudioPlayer.h"
 #include "game/frame/DialogManager.h"
-#include "game/boot/LogicMan.h"
 #include "game/frame/Utils.h"
 #include "game/gameplay/Bathtub.h"
+#include "game/gameplay/EconomyScreens.h"
 #include "game/gameplay/GameMan.h"
 #include "game/gameplay/GuidePath.h"
 #include "game/gameplay/LevelComponent.h"
 #include "game/gameplay/Line.h"
 #include "game/gameplay/LineAnimator.h"
 #include "game/gameplay/Pipe.h"
+#include "game/gameplay/PlayScreens.h"
 #include "game/player/ABTestType.h"
-#include "game/player/FlowHooks.h"
 #include "game/player/PlayerMan.h"
-#include "game/screens/MireloRateComponent.h"
-#include "game/screens/MireloSuccessComponent.h"
-#include "game/screens/NoticeComponent.h"
+#include "game/player/RewardedVideo.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyseManager.h"
 
@@ -84,15 +82,10 @@ void MireloGameScene::Awake() {
     Instance = this;
     // The data layer, when a test opens the scene without the first scene (it starts once): before
     // any control of the scene reads the player record.
-    LogicMan::Instance()->StartGame();
-    // The item buttons of the scene ask it whether an item can be used and apply it here.
-    FlowHooks::canUseItem = [](ItemType type) {
-        MireloGameScene* scene = Instance.Get();
-        return scene && scene->CanUseItem(type);
-    };
-    FlowHooks::useItemOnScreen = [](ItemType type) {
-        if (MireloGameScene* scene = Instance.Get()) scene->UseItem(type);
-    };
+    if (DataStart* start = Seam<DataStart>::Get())
+        start->StartGame();
+    else
+        Log::Error("MireloGameScene: nothing starts the data layer");
 }
 
 void MireloGameScene::Start() {
@@ -139,7 +132,7 @@ void MireloGameScene::Init() {
     GameMan* flow = GameMan::Instance();
     PlayerMan* player = PlayerMan::Instance();
     if (config.id % 5 == 3 && !flow->showedRate && !player->player.rated && config.id == player->GetLevel()) {
-        MireloRateComponent::CreateAndPop();
+        if (PlayScreens* screens = Seam<PlayScreens>::Get()) screens->PopRate();
         flow->showedRate = true;
     }
 }
@@ -180,8 +173,6 @@ void MireloGameScene::OnDestroy() {
     Utils::DoGC(false);
     if (Instance == this) {
         Instance = nullptr;
-        FlowHooks::canUseItem = nullptr;
-        FlowHooks::useItemOnScreen = nullptr;
     }
 }
 
@@ -578,13 +569,18 @@ Routine MireloGameScene::DelayShowWin(bool hasReward) {
 
 void MireloGameScene::ShowWinDialog(bool hasReward) {
     AudioPlayer::Instance()->PlayEffectByKey("level_win");
+    PlayScreens* screens = Seam<PlayScreens>::Get();
+    if (!screens) {
+        Log::Error("MireloGameScene: no screens to show the win");
+        return;
+    }
     if (IsTryLevel()) {
-        NoticeComponent::CreateAndPopYes("You win", nullptr);
+        screens->ShowNoticeText("You win");
         return;
     }
     const int id = config.id;
     // This game has no challenge levels to play.
-    MireloSuccessComponent::CreateAndPop(
+    screens->PopSuccess(
         id, false, hasReward, currentDiamonds, [] { GameMan::Instance()->EnterNextLevel(); },
         [id] {
             GameMan::Instance()->currentLevel = id;
@@ -611,6 +607,13 @@ Routine MireloGameScene::DelayShowFail() {
 
 namespace {
 void PlayButtonSound() { AudioPlayer::Instance()->PlayEffectByKey("button"); }
+// A rewarded advert through the store (not watched when nothing can show one).
+void ShowRewardVideo(const std::string& rewardName, std::function<void(bool)> done) {
+    if (RewardedVideo* video = Seam<RewardedVideo>::Get())
+        video->CheckAndShowRewardVideo(rewardName, std::move(done));
+    else
+        done(false);
+}
 }  // namespace
 
 void MireloGameScene::RetryClicked() {
@@ -627,8 +630,8 @@ void MireloGameScene::OnHomeClicked() {
 
 void MireloGameScene::SkinClicked() {
     PlayButtonSound();
-    if (popSkinDialog)
-        popSkinDialog();
+    if (SkinScreens* skins = Seam<SkinScreens>::Get())
+        skins->PopSkinDialog();
     else
         Log::Info("no skin dialog");
 }
@@ -754,7 +757,7 @@ void MireloGameScene::OnHintClicked() {
         unlock();
         return;
     }
-    StoreMan::Instance()->CheckAndShowRewardVideo("hint", [unlock](bool watched) {
+    ShowRewardVideo("hint", [unlock](bool watched) {
         if (watched) unlock();
     });
 }
@@ -766,7 +769,7 @@ void MireloGameScene::OnUndoClicked() {
         return;
     }
     Ref<MireloGameScene> self(this);
-    StoreMan::Instance()->CheckAndShowRewardVideo("step_back", [self](bool watched) {
+    ShowRewardVideo("step_back", [self](bool watched) {
         if (MireloGameScene* scene = self.Get(); scene && watched) scene->UseStepBack();
     });
 }
@@ -775,7 +778,7 @@ void MireloGameScene::OnSkipClicked() {
     PlayButtonSound();
     Ref<MireloGameScene> self(this);
     // The skip shares the hint's advert name.
-    StoreMan::Instance()->CheckAndShowRewardVideo("hint", [self](bool watched) {
+    ShowRewardVideo("hint", [self](bool watched) {
         if (watched && self.Get()) GameMan::Instance()->SkipLevel();
     });
 }

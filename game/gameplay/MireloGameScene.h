@@ -34,8 +34,6 @@ public:
     // The level played is the game flow's (GameMan.currentLevel, or GameMan.levelConfig in a
     // try-out). A template to build instead of the numbered one (tests with their own small levels).
     static inline std::shared_ptr<Prefab> templateToLoad;
-    // Opens the skin dialog; set by the skin screens (until then the skin control is not shown).
-    static inline std::function<void()> popSkinDialog;
 
     // --- set in the scene
     Ref<Camera> mCamera;

@@ -3,9 +3,11 @@
 #include "engine/platform/Log.h"
 #include "game/config/AppConstant.h"
 #include "game/config/Constant.h"
-#include "game/player/FlowHooks.h"
+#include "engine/core/Seam.h"
+#include "game/player/RewardedVideo.h"
 #include "game/player/PlayerMan.h"
 #include "game/frame/AudioPlayer.h"
+#include "game/services/AdsManager.h"
 #include "game/services/AnalyseManager.h"
 
 #include <algorithm>
@@ -24,7 +26,7 @@ constexpr std::array<const char*, 21> kPrefixes = {
 void AppsMan::Init() {
     if (inited) return;
     inited = true;
-    if (FlowHooks::adsInit) FlowHooks::adsInit(AppConstant::DefaultAdsInterval);
+    AdsManager::Instance()->Init(AppConstant::DefaultAdsInterval);
     AnalyseManager::Instance()->TrackLoginEvent();
     Log::Debug("RequestServerCfg");
 }
@@ -35,7 +37,7 @@ std::string AppsMan::GetAppPrefix(AppName appName) {
 }
 
 void AppsMan::SetAdInterval(int interval) {
-    if (FlowHooks::setAdInterval) FlowHooks::setAdInterval(interval);
+    AdsManager::Instance()->SetAdInterval(interval);
 }
 
 void AppsMan::SelectApp(AppName appName) {
@@ -80,8 +82,8 @@ int AppsMan::GetDiamonds() const { return IsMirelo() ? PlayerMan::Instance()->Ge
 
 void AppsMan::CheckAndShowRewardVideo(const std::string& rewardName, std::function<void(bool)> resultAction) {
     if (!IsMirelo()) return;
-    if (FlowHooks::checkAndShowRewardVideo)
-        FlowHooks::checkAndShowRewardVideo(rewardName, std::move(resultAction));
+    if (RewardedVideo* video = Seam<RewardedVideo>::Get())
+        video->CheckAndShowRewardVideo(rewardName, std::move(resultAction));
     else
         Log::Info("reward video not available:" + rewardName);
 }

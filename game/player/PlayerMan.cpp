@@ -6,7 +6,6 @@
 #include "game/frame/Clock.h"
 #include "game/frame/DiamondsUpdate.h"
 #include "game/frame/TTEventDispatcher.h"
-#include "game/player/FlowHooks.h"
 #include "game/services/AnalyseManager.h"
 
 #include <algorithm>
@@ -101,7 +100,7 @@ void PlayerMan::SetStageLevel(LevelListType type, int level) {
 
 void PlayerMan::AddDiamonds(int diamonds, const std::string&, const std::string&, int, bool hasAudio) {
     if (diamonds >= 1 && hasAudio) {
-        FlowHooks::PlayEffect("add_diamonds");
+        AudioPlayer::Instance()->PlayEffectByKey("add_diamonds");
         AudioPlayer::Instance()->VibrateShort();
     }
     player.diamonds += diamonds;

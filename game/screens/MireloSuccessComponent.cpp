@@ -5,13 +5,15 @@
 #include "engine/platform/Localization.h"
 #include "engine/render/RectTransform.h"
 #include "engine/resources/Reflection.h"
+#include "engine/core/Seam.h"
 #include "game/config/Constant.h"
 #include "game/economy/CoinsManager.h"
+#include "game/gameplay/EconomyScreens.h"
 #include "game/economy/StoreMan.h"
 #include "game/frame/AudioPlayer.h"
 #include "game/gameplay/GameMan.h"
 #include "game/player/PlayerMan.h"
-#include "game/screens/ScreensHooks.h"
+#include "game/screens/ChallengeLevels.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyseManager.h"
 
@@ -156,7 +158,8 @@ void MireloSuccessComponent::OnNextClicked() {
 void MireloSuccessComponent::OnNextWithoutClaimClicked() {
     PlayButton();
     if (isChallenge) {
-        if (!ScreensHooks::hasNextChallenge || !ScreensHooks::hasNextChallenge()) {
+        ChallengeLevels* challenges = Seam<ChallengeLevels>::Get();
+        if (!challenges || !challenges->HasNextChallenge()) {
             Close();
             SceneManager::LoadScene("EditorLevelScene");
             return;
@@ -253,7 +256,7 @@ void MireloSuccessComponent::AfterClaim() {
             if (!kept) p->SetCurrentSkinId(1, type, false);
             if (MireloSuccessComponent* dlg = self.Get()) dlg->AfterGetSkin();
         };
-        if (ScreensHooks::popKeepSkin) ScreensHooks::popKeepSkin(skinId, type, std::move(done));
+        if (SkinScreens* skins = Seam<SkinScreens>::Get()) skins->PopKeepSkin(skinId, type, std::move(done));
         else done(false);
         return;
     }
@@ -273,7 +276,7 @@ void MireloSuccessComponent::AfterCheckTrySkin() {
 void MireloSuccessComponent::AfterGetSkin() {
     if (levelId % 8 == 0 && hasReward) {
         auto closed = Guard([](MireloSuccessComponent& dlg) { dlg.NextAndClose(); });
-        if (ScreensHooks::popChestRoom) ScreensHooks::popChestRoom(std::move(closed));
+        if (ChestRoomScreen* room = Seam<ChestRoomScreen>::Get()) room->PopChestRoom(std::move(closed));
         else closed();
         return;
     }

@@ -1,10 +1,11 @@
 #include "game/screens/ScreensShowcase.h"
 
+#include "engine/core/Seam.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Tweens.h"
 #include "engine/platform/Log.h"
 #include "engine/resources/Reflection.h"
-#include "game/boot/LogicMan.h"
+#include "game/gameplay/PlayScreens.h"
 #include "game/player/AppsMan.h"
 #include "game/player/PlayerMan.h"
 #include "game/screens/MireloRateComponent.h"
@@ -18,11 +19,16 @@ void ScreensShowcase::Reflect(TypeInfo& t) {
 
 void ScreensShowcase::Awake() {
     AppsMan::Instance()->SelectApp(AppName_Mirelo);
-    if (!LogicMan::Instance()->StartGame()) Log::Error("ScreensShowcase: " + LogicMan::Instance()->StartError());
+    DataStart* start = Seam<DataStart>::Get();
+    if (!start)
+        Log::Error("ScreensShowcase: nothing starts the data layer");
+    else if (!start->StartGame())
+        Log::Error("ScreensShowcase: " + start->StartError());
 }
 
 void ScreensShowcase::Start() {
-    if (!LogicMan::Instance()->started) return;
+    DataStart* start = Seam<DataStart>::Get();
+    if (!start || !start->Started()) return;
     if (playerLevel > 0) PlayerMan::Instance()->ForceSetLevel(playerLevel);
     if (view == "success") MireloSuccessComponent::CreateAndPop(7, false, true, 0, nullptr, nullptr);
     else if (view == "claim") {

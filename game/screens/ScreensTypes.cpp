@@ -1,9 +1,6 @@
 #include "game/screens/ScreensTypes.h"
 
-#include "engine/platform/Localization.h"
-#include "engine/platform/Log.h"
 #include "engine/resources/Reflection.h"
-#include "game/player/FlowHooks.h"
 #include "game/screens/ButtonConfig.h"
 #include "game/screens/LevelBottomTabs.h"
 #include "game/screens/LevelsMan.h"
@@ -30,11 +27,4 @@ void RegisterScreensTypes() {
     Reflection::Register<ButtonConfig>("ButtonConfig");
     Reflection::Register<ScreensShowcase>("ScreensShowcase");
     Reflection::Register<StartScene>("StartScene");
-
-    // The game flow's notices (all levels completed, level saves and uploads).
-    FlowHooks::showNotice = [](const std::string& textKey, FlowHooks::Action onYes) {
-        // Without the view the flow must still go on.
-        if (!NoticeComponent::CreateAndPopYes(Localization::Translate(textKey), onYes)) FlowHooks::Run(onYes);
-    };
-    FlowHooks::showNoticeText = [](const std::string& text) { NoticeComponent::CreateAndPopYes(text, nullptr); };
 }

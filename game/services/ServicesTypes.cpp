@@ -1,7 +1,6 @@
 #include "game/services/ServicesTypes.h"
 
 #include "engine/resources/Reflection.h"
-#include "game/player/FlowHooks.h"
 #include "game/services/AdsManager.h"
 #include "game/bridge/AndroidUtils.h"
 #include "game/bridge/AdvertOverlay.h"
@@ -27,9 +26,4 @@ void RegisterServicesTypes() {
     Reflection::Register<NotificationManager>("NotificationManager");
     Reflection::Register<RateManager>("RateManager");
     Reflection::Register<ShareManager>("ShareManager");
-
-    // The game flow reaches the advert pacing and the review prompt through its hooks.
-    FlowHooks::adsInit = [](int interval) { AdsManager::Instance()->Init(interval); };
-    FlowHooks::setAdInterval = [](int interval) { AdsManager::Instance()->SetAdInterval(interval); };
-    FlowHooks::launchAppReview = [] { RateManager::Instance()->LaunchAppReview(); };
 }

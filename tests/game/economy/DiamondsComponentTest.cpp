@@ -66,13 +66,12 @@ TEST_F(EconomyTest, TheDiamondCounterShowsZeroWhileAnotherGameIsSelected) {
 }
 
 TEST_F(EconomyTest, TappingTheDiamondCounterOpensTheShop) {
-    int opened = 0;
-    DiamondsComponent::openDiamondsShop = [&] { ++opened; };
+    FakeShopScreens shop;
     Node* view = Resources::Instantiate("Mirelo/Prefabs/DiamondsCounter", canvas);
     ASSERT_NE(view, nullptr);
     view->GetComponent<DiamondsComponent>()->OnDiamondsClicked();
-    DiamondsComponent::openDiamondsShop = nullptr;
-    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(shop.diamondsShops, 1);
+    EXPECT_EQ(shop.itemShops, 0);
 }
 
 TEST_F(EconomyTest, ARemovedDiamondCounterStopsListening) {

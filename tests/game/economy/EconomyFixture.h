@@ -16,7 +16,8 @@
 #include "game/economy/LuckySpinComponent.h"
 #include "game/economy/StoreMan.h"
 #include "game/frame/DialogManager.h"
-#include "game/player/FlowHooks.h"
+#include "game/frame/AudioPlayer.h"
+#include "tests/game/SeamFakes.h"
 #include "game/player/PlayerMan.h"
 #include "game/bridge/AndroidUtils.h"
 #include "game/bridge/NativeCallBack.h"
@@ -47,7 +48,6 @@ protected:
         bridge = AndroidUtils::BridgeAs<ScriptedBridge>();
         ASSERT_NE(bridge, nullptr);
         ASSERT_NE(NativeCallBack::CreateNode(), nullptr);
-        FlowHooks::playEffect = [this](const std::string& key) { effects.push_back(key); };
 
         ASSERT_TRUE(ConfigMan::Instance()->Reload()) << ConfigMan::Instance()->ReloadError();
         PlayerMan::Instance()->InitData();
@@ -56,7 +56,6 @@ protected:
     void TearDown() override {
         TestGame::TearDown();
         NativeCallBack::ClearRoutes();
-        FlowHooks::playEffect = nullptr;
         LuckySpinComponent::random = nullptr;
     }
 
@@ -105,7 +104,8 @@ protected:
 
     Node* canvas = nullptr;
     ScriptedBridge* bridge = nullptr;
-    std::vector<std::string> effects;
+    // How many times the effect was started since the fixture booted.
+    static int Played(const std::string& key) { return AudioPlayer::Instance()->PlayedCount(key); }
 };
 
 // A random source that answers from a script and records what it was asked.

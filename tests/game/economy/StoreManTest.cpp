@@ -253,7 +253,7 @@ TEST_F(EconomyTest, AZeroDiamondRewardStillAnnouncesTheBalanceWithoutASound) {
     ASSERT_EQ(listener->heard.size(), 1u);
     EXPECT_EQ(listener->heard[0].second, 0);
     EXPECT_EQ(listener->heard[0].first, Player()->GetDiamonds());
-    EXPECT_TRUE(effects.empty());
+    EXPECT_EQ(Played("add_diamonds"), 0);
 }
 
 TEST_F(EconomyTest, AChestRewardGrantsWithoutADialog) {
@@ -342,7 +342,7 @@ TEST_F(EconomyTest, TheDiamondsDialogAddsItsCountWhenDismissed) {
     EXPECT_EQ(Player()->GetDiamonds(), diamonds);
     dialog->OkClicked();
     EXPECT_EQ(Player()->GetDiamonds(), diamonds + 120);
-    EXPECT_EQ(effects, std::vector<std::string>{"add_diamonds"});
+    EXPECT_EQ(Played("add_diamonds"), 1);
 }
 
 // ---- the random forms ---------------------------------------------------------------------------

@@ -5,7 +5,9 @@
 #include "game/config/ConfigMan.h"
 #include "game/gameplay/MireloGameScene.h"
 #include "game/bridge/NativeCallBack.h"
+#include "game/services/AdsManager.h"
 #include "game/services/RemoteConfigManager.h"
+#include "tests/game/SeamFakes.h"
 #include "tests/game/player/PlayerFixture.h"
 
 #include <gmock/gmock.h>
@@ -47,11 +49,6 @@ protected:
         Player();
     }
     void TearDown() override {
-        FlowHooks::showNotice = nullptr;
-        FlowHooks::showNoticeText = nullptr;
-        FlowHooks::popDailyBonus = nullptr;
-        FlowHooks::popFreeSkin = nullptr;
-        FlowHooks::setAdInterval = nullptr;
         PlayerTest::TearDown();
         Resources::InstallSceneLoader();
     }
@@ -129,28 +126,24 @@ TEST_F(GameManTest, SkippingAnOlderLevelGoesToTheFrontier) {
 }
 
 TEST_F(GameManTest, TheNextLevelAfterTheLastOneShowsTheNoticeFirst) {
-    std::string noticeKey;
-    GameMan::Action noticeButton;
-    FlowHooks::showNotice = [&](const std::string& key, GameMan::Action onYes) {
-        noticeKey = key;
-        noticeButton = std::move(onYes);
-    };
+    FakeNotices screens;
     Record()->ForceSetLevel(30);
     Win(29);
     Flow()->EnterNextLevel();
     RunLoads();
     EXPECT_THAT(loadedScenes, ElementsAre("GameScene"));
-    EXPECT_EQ(noticeKey, "");
+    EXPECT_TRUE(screens.notices.empty());
 
     Win(30);
     EXPECT_EQ(Record()->GetLevel(), 31);
     EXPECT_TRUE(Flow()->IsAllLevelFinished());
     Flow()->EnterNextLevel();
     RunLoads();
-    EXPECT_EQ(noticeKey, "all_completed");
+    ASSERT_EQ(screens.notices.size(), 1u);
+    EXPECT_EQ(screens.notices[0].first, "all_completed");
     EXPECT_EQ(loadedScenes.size(), 1u);
-    ASSERT_TRUE(noticeButton);
-    noticeButton();
+    ASSERT_TRUE(screens.notices[0].second);
+    screens.notices[0].second();
     RunLoads();
     EXPECT_THAT(loadedScenes, ElementsAre("GameScene", "GameScene"));
     EXPECT_EQ(Flow()->currentLevel, 31);   // the game scene plays the last level again
@@ -183,11 +176,9 @@ TEST_F(GameManTest, TheDailyBonusIsDueADayAfterTheLastClaim) {
 }
 
 TEST_F(GameManTest, CheckDailyBonusOpensTheDialogOnlyWhenABonusCanBeClaimed) {
-    int popped = 0, ended = 0;
-    FlowHooks::popDailyBonus = [&](GameMan::Action end) {
-        ++popped;
-        if (end) end();
-    };
+    FakeDailyBonusScreen bonus;
+    int& popped = bonus.popped;
+    int ended = 0;
     Record()->ForceSetLevel(4);
     Flow()->CheckDailyBonus([&] { ++ended; });
     EXPECT_EQ(popped, 1);
@@ -202,20 +193,35 @@ TEST_F(GameManTest, CheckDailyBonusOpensTheDialogOnlyWhenABonusCanBeClaimed) {
 TEST_F(GameManTest, TheRemoteLevelGroupIsStoredWhenItIsNewAndNotEmpty) {
     ASSERT_NE(NativeCallBack::CreateNode(), nullptr);
     RemoteConfigManager::Instance();   // routes the SDK's news to its callback
+    AdsManager::Instance()->Init(1);   // every advert place, paced at 1 s
+    // Each flush paces the interstitials at 40 s again.
     std::vector<int> intervals;
-    FlowHooks::setAdInterval = [&](int interval) { intervals.push_back(interval); };
+    auto paced = [&] {
+        AdsManager* ads = AdsManager::Instance();
+        ASSERT_FALSE(ads->adPlaceMap.empty());
+        int seconds = ads->adPlaceMap.begin()->second.interval / 1000;
+        for (auto& [place, info] : ads->adPlaceMap) {
+            if (info.interval / 1000 != seconds) seconds = -1;
+            info.interval = 0;
+        }
+        intervals.push_back(seconds);
+    };
     Record()->SetGroup(ABTestType_Level, "a");
     bridge->SetAnswer("getRemoteConfig", std::string("b"));
     Flow()->RegisterRemoteConfig();   // not ready yet
+    paced();
     EXPECT_EQ(Record()->GetRealGroup(ABTestType_Level), "a");
 
     bridge->SetAnswer("isRemoteConfigReady", 1);
     ASSERT_TRUE(NativeCallBack::Deliver("onRemoteConfigReceived", ""));
+    paced();
     EXPECT_EQ(Record()->GetRealGroup(ABTestType_Level), "b");
     EXPECT_THAT(Stored(), ::testing::HasSubstr(R"("abTest":{"1":"b"})"));
     ASSERT_TRUE(NativeCallBack::Deliver("onRemoteConfigReceived", ""));   // the same value again
+    paced();
     bridge->SetAnswer("getRemoteConfig", std::string(""));
     Flow()->FlushGroup();                                                  // an empty value
+    paced();
     EXPECT_EQ(Record()->GetRealGroup(ABTestType_Level), "b");
     EXPECT_THAT(Tracked(), ElementsAre(Pair("ABLevel", R"({"group":"a"})"), Pair("ABLevel", R"({"group":"b"})")));
     EXPECT_THAT(intervals, ElementsAre(40, 40, 40, 40));
@@ -285,8 +291,8 @@ TEST_F(GameManTest, TheFirstThreeChestsOfASetNeverGiveTheFrontRewards) {
 }
 
 TEST_F(GameManTest, AFreeSkinIsOfferedAfterEverySixthLevelWonAtTheFrontier) {
-    std::vector<int> offered;
-    FlowHooks::popFreeSkin = [&](const SkinConfig& skin, GameMan::Action) { offered.push_back(skin.id); };
+    FakeSkinScreens skins;
+    const std::vector<int>& offered = skins.freeSkins;
     Record()->ForceSetLevel(12);
     Win(12);
     EXPECT_TRUE(Flow()->ShowNewSkin(12, nullptr));
@@ -310,8 +316,8 @@ TEST_F(GameManTest, OddsTablesDrawInTheirBands) {
 }
 
 TEST_F(GameManTest, SavingTheLevelTableBuildsTheUploadFormAndReportsTheMissingTransport) {
-    std::vector<std::string> notices;
-    FlowHooks::showNoticeText = [&](const std::string& text) { notices.push_back(text); };
+    FakeNotices screens;
+    const std::vector<std::string>& notices = screens.texts;
     LevelConfig edited{31, 36, 64};
     edited.lineHints.push_back(LineHint{{PointPos(1.5f, -2)}, 1});
     Flow()->SaveLevelConfig(edited, LevelListType_Normal);

@@ -13,7 +13,6 @@ namespace {
 class AppsManTest : public PlayerTest {
 protected:
     void TearDown() override {
-        FlowHooks::checkAndShowRewardVideo = nullptr;
         AppConstant::GamePrefix = "Mirelo/";
         AppConstant::ScenePrefix = "Mirelo_";
         AppConstant::CurrentGameName = "Mirelo";
@@ -60,11 +59,8 @@ TEST_F(AppsManTest, SelectingThisGameSetsThePrefixesAndCountsEachSelection) {
 }
 
 TEST_F(AppsManTest, RewardVideosGoThroughTheStoreOnlyForThisGame) {
-    std::vector<std::string> asked;
-    FlowHooks::checkAndShowRewardVideo = [&](const std::string& name, std::function<void(bool)> done) {
-        asked.push_back(name);
-        done(true);
-    };
+    FakeRewardedVideo video;
+    const std::vector<std::string>& asked = video.asked;
     int answers = 0;
     Apps()->CheckAndShowRewardVideo("hint", [&](bool) { ++answers; });
     Apps()->SelectApp(AppName_Mirelo);

@@ -12,7 +12,7 @@
 #include "game/frame/Clock.h"
 #include "game/frame/DiamondsUpdate.h"
 #include "game/frame/TTEventDispatcher.h"
-#include "game/player/FlowHooks.h"
+#include "tests/game/SeamFakes.h"
 #include "game/player/PlayerMan.h"
 #include "game/bridge/AndroidUtils.h"
 #include "game/bridge/ScriptedBridge.h"

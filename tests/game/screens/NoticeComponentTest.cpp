@@ -83,8 +83,9 @@ TEST_F(NoticeTest, EveryMessageOfTheGameIsShownAsWritten) {
 
 TEST_F(NoticeTest, TheGameFlowsNoticesComeThroughTheNoticeDialog) {
     int yes = 0;
-    ASSERT_TRUE(FlowHooks::showNotice);
-    FlowHooks::showNotice("all_completed", [&] { ++yes; });
+    PlayScreens* screens = Seam<PlayScreens>::Get();
+    ASSERT_NE(screens, nullptr);
+    screens->ShowNotice("all_completed", [&] { ++yes; });
     auto* notice = TopDialog<NoticeComponent>();
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(Label(notice->lbInfo), Localization::Translate("all_completed"));
@@ -93,8 +94,7 @@ TEST_F(NoticeTest, TheGameFlowsNoticesComeThroughTheNoticeDialog) {
     notice->OkClicked();
     EXPECT_EQ(yes, 1);
 
-    ASSERT_TRUE(FlowHooks::showNoticeText);
-    FlowHooks::showNoticeText("save failed:disk full");
+    screens->ShowNoticeText("save failed:disk full");
     notice = TopDialog<NoticeComponent>();
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(Label(notice->lbInfo), "save failed:disk full");

@@ -1,8 +1,8 @@
 #pragma once
 // The real game, headless, for the screens: a scene with a "Canvas" for the dialogs, the data
 // layer started (tables, a fresh player record, the store listening to adverts), the SDK's
-// callback node, and the hooks of the success chain recorded instead of opening screens that
-// other folders own.
+// callback node. Tests put fakes (tests/game/SeamFakes.h) behind the seams of the success chain
+// to record the screens it opens.
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DeviceInfo.h"
@@ -12,9 +12,8 @@
 #include "game/frame/DialogManager.h"
 #include "game/boot/LogicMan.h"
 #include "game/gameplay/GameMan.h"
-#include "game/player/FlowHooks.h"
 #include "game/player/PlayerMan.h"
-#include "game/screens/ScreensHooks.h"
+#include "tests/game/SeamFakes.h"
 #include "game/bridge/NativeCallBack.h"
 #include "tests/game/TestGame.h"
 
@@ -26,17 +25,11 @@ protected:
     void SetUp() override {
         TestGame::SetUp();
         if (HasFatalFailure()) return;
-        saved = {FlowHooks::popFreeSkin, ScreensHooks::popKeepSkin, ScreensHooks::popChestRoom,
-                 ScreensHooks::hasNextChallenge};
         NewScene("Test");
         ASSERT_NE(NativeCallBack::CreateNode(), nullptr);
         ASSERT_TRUE(LogicMan::Instance()->StartGame());
     }
     void TearDown() override {
-        FlowHooks::popFreeSkin = saved.popFreeSkin;
-        ScreensHooks::popKeepSkin = saved.popKeepSkin;
-        ScreensHooks::popChestRoom = saved.popChestRoom;
-        ScreensHooks::hasNextChallenge = saved.hasNextChallenge;
         DeviceInfo::ClearOverrides();
         TestGame::TearDown();
     }
@@ -71,11 +64,4 @@ protected:
         Bridge()->SendCallback("onVideoAdFinished", skipped ? R"({"isSkipped":true})" : R"({"isSkipped":false})");
         Bridge()->SendCallback("onShowVideoAdEnd", "");
     }
-
-    struct SavedHooks {
-        decltype(FlowHooks::popFreeSkin) popFreeSkin;
-        decltype(ScreensHooks::popKeepSkin) popKeepSkin;
-        decltype(ScreensHooks::popChestRoom) popChestRoom;
-        decltype(ScreensHooks::hasNextChallenge) hasNextChallenge;
-    } saved;
 };

@@ -180,16 +180,26 @@ TEST_F(SuccessTest, TheChainOffersTheFreeSkinAndTheChestRoomOnTheirLevels) {
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.levelId) + " next " + std::to_string(c.playerLevel));
         Player()->ForceSetLevel(c.playerLevel);
+        // What was offered, in order.
         std::vector<std::string> offers;
-        FlowHooks::Action freeSkinEnd, chestClosed;
-        FlowHooks::popFreeSkin = [&](const SkinConfig&, FlowHooks::Action end) {
-            offers.push_back("free skin");
-            freeSkinEnd = std::move(end);
-        };
-        ScreensHooks::popChestRoom = [&](ScreensHooks::Action closed) {
-            offers.push_back("chest room");
-            chestClosed = std::move(closed);
-        };
+        struct Skins : FakeSkinScreens {
+            std::vector<std::string>* offers;
+            void PopFreeSkin(const SkinConfig& skin, Action end) override {
+                offers->push_back("free skin");
+                FakeSkinScreens::PopFreeSkin(skin, std::move(end));
+            }
+        } skins;
+        skins.offers = &offers;
+        struct Room : FakeChestRoomScreen {
+            std::vector<std::string>* offers;
+            void PopChestRoom(Action closed) override {
+                offers->push_back("chest room");
+                FakeChestRoomScreen::PopChestRoom(std::move(closed));
+            }
+        } room;
+        room.offers = &offers;
+        Action& freeSkinEnd = skins.freeSkinEnd;
+        Action& chestClosed = room.closed;
         nexts = 0;
         auto* dlg = Pop(c.levelId, c.reward);
         ASSERT_NE(dlg, nullptr);
@@ -217,13 +227,9 @@ TEST_F(SuccessTest, ATriedSkinIsOfferedFirstAndDecliningPutsTheDefaultSkinBack) 
         Player()->SetCurrentSkinId(4, ItemType_EGG_SKIN, false);
         Player()->SetTrySkinId(4, ItemType_EGG_SKIN);
         Player()->ForceSetLevel(13);   // would earn the free skin: a tried skin skips that offer
-        std::vector<std::pair<int, ItemType>> offered;
-        bool freeSkin = false;
-        FlowHooks::popFreeSkin = [&](const SkinConfig&, FlowHooks::Action) { freeSkin = true; };
-        ScreensHooks::popKeepSkin = [&](int skinId, ItemType type, std::function<void(bool)> done) {
-            offered.emplace_back(skinId, type);
-            done(kept);
-        };
+        FakeSkinScreens skins;
+        skins.kept = kept;
+        const std::vector<std::pair<int, ItemType>>& offered = skins.keepOffers;
         nexts = 0;
         auto* dlg = Pop(12, false);
         ASSERT_NE(dlg, nullptr);
@@ -232,7 +238,7 @@ TEST_F(SuccessTest, ATriedSkinIsOfferedFirstAndDecliningPutsTheDefaultSkinBack) 
         EXPECT_EQ(offered[0], std::make_pair(4, ItemType_EGG_SKIN));
         EXPECT_EQ(Player()->GetTrySkinId(ItemType_EGG_SKIN), 0);
         EXPECT_EQ(Player()->GetCurrentSkinId(ItemType_EGG_SKIN), kept ? 4 : 1);
-        EXPECT_FALSE(freeSkin);
+        EXPECT_TRUE(skins.freeSkins.empty());
         EXPECT_EQ(nexts, 1);
     }
 }
@@ -240,7 +246,8 @@ TEST_F(SuccessTest, ATriedSkinIsOfferedFirstAndDecliningPutsTheDefaultSkinBack) 
 TEST_F(SuccessTest, NextWithoutClaimingInAChallengeLeavesForTheLobbyOrGoesOnWhenAnotherFollows) {
     for (bool another : {false, true}) {
         SCOPED_TRACE(another ? "another challenge" : "the last challenge");
-        ScreensHooks::hasNextChallenge = [another] { return another; };
+        FakeChallengeLevels challenges;
+        challenges.another = another;
         nexts = 0;
         auto* dlg = MireloSuccessComponent::CreateAndPop(101, true, true, 0, [this] { ++nexts; }, nullptr);
         ASSERT_NE(dlg, nullptr);
