@@ -18,12 +18,11 @@ void Touch(TouchPhase phase, const PointPos& p) {
 
 std::string LevelName(int id) { return (id <= 9 ? "Level 0" : "Level ") + std::to_string(id); }
 
-// The targets the water did not reach, by their node names.
+// The targets the water from the lines drawn does not reach, by their node names.
 std::string DryTargets(const MireloGameScene& scene) {
     std::string names;
-    for (const auto& port : scene.finishPorts) {
-        if (port->poured) continue;
-        Node* pipe = port->pipe.Get();
+    for (Board::Port dry : scene.board.DryTargets()) {
+        Node* pipe = scene.pipePorts[dry]->pipe.Get();
         names += (names.empty() ? "" : ", ") + (pipe ? pipe->name : std::string("?"));
     }
     return names;

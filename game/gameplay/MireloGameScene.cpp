@@ -227,7 +227,27 @@ bool MireloGameScene::InitLevelConfig() {
     startPorts = levelComponent->GetStartPorts();
     finishPorts = levelComponent->GetFinishPorts();
     finishs = levelComponent->GetFinishs();
+    BuildBoard();
     return true;
+}
+
+void MireloGameScene::BuildBoard() {
+    board = Board{};
+    pour.reset();
+    auto in = [](const std::vector<std::shared_ptr<PipePort>>& list, const std::shared_ptr<PipePort>& port) {
+        return std::find(list.begin(), list.end(), port) != list.end();
+    };
+    // The level lists each pipe's ports together.
+    for (size_t first = 0; first < pipePorts.size();) {
+        size_t end = first + 1;
+        while (end < pipePorts.size() && pipePorts[end]->pipe.Get() == pipePorts[first]->pipe.Get()) ++end;
+        const Board::Kind kind = in(startPorts, pipePorts[first])    ? Board::Kind::Tap
+                                 : in(finishPorts, pipePorts[first]) ? Board::Kind::Target
+                                                                     : Board::Kind::Pipe;
+        const Board::Pipe pipe = board.AddPipe(kind, static_cast<int>(end - first));
+        for (size_t i = first; i < end; ++i) pipePorts[i]->id = board.PortOf(pipe, static_cast<int>(i - first));
+        first = end;
+    }
 }
 
 // ---- drawing
@@ -341,7 +361,12 @@ std::shared_ptr<PipePort> MireloGameScene::GetClosestPort(float x, float y, floa
 
 void MireloGameScene::EndDraw(const std::shared_ptr<PipePort>& port) {
     Line* line = currentLine.Get();
-    if (!line) return;
+    if (!line || !currentStartPort) return;
+    // The board holds the line; pipePairs are its views, in the same order.
+    if (!board.Join(currentStartPort->id, port->id)) {
+        Log::Error("MireloGameScene: the board refuses a line between these ports");
+        return;
+    }
     if (Node* n = port->port.Get()) line->AddPoint(n->GetPosition().xy(), false);
     port->used = true;
     pipePairs.push_back(Pair{currentStartPort, port, currentLine});
@@ -368,9 +393,10 @@ Vec3 MireloGameScene::ConvertToWorldPoint(Vec2 touchPosition) const {
 // ---- win check and water
 
 void MireloGameScene::CheckWin() {
-    // The instant flood runs only while some port is still free.
-    if (!IsAllPortUsed() && !IsGameWin()) return;
-    ResetPorts();
+    // The water runs once every port is joined, or as soon as the lines already win.
+    if (!board.WaterRuns()) return;
+    for (auto& port : pipePorts) port->poured = false;
+    pour.emplace(board);
     AudioPlayer::Instance()->PlayEffectByKey("pour_water", true, 1, 1);
     SetActive(ndStepBack, false);
     pourWaterAnimCount = 0;
@@ -384,68 +410,13 @@ bool MireloGameScene::IsAllPortUsed() const {
     return std::all_of(pipePorts.begin(), pipePorts.end(), [](const auto& p) { return p->used; });
 }
 
-bool MireloGameScene::IsAllFinishPortPoured() const {
-    return std::all_of(finishPorts.begin(), finishPorts.end(), [](const auto& p) { return p->poured; });
-}
-
-void MireloGameScene::ResetPorts() {
-    for (auto& port : pipePorts) port->poured = false;
-    for (auto& pair : pipePairs) pair.used = false;
-}
-
-bool MireloGameScene::IsGameWin() {
-    ResetPorts();
-    auto taps = startPorts;
-    for (const auto& port : taps) PourWater(port);
-    return IsAllFinishPortPoured();
-}
-
-void MireloGameScene::PourWater(const std::shared_ptr<PipePort>& port) {
-    if (port->poured) return;
-    port->poured = true;
-    for (size_t i = 0; i < pipePairs.size(); ++i) {
-        if (pipePairs[i].used) continue;
-        if (pipePairs[i].p1 == port) {
-            pipePairs[i].used = true;
-            DoPourWater(pipePairs[i].p2);
-        } else if (pipePairs[i].p2 == port) {   // lines carry water both ways
-            pipePairs[i].used = true;
-            DoPourWater(pipePairs[i].p1);
-        }
-    }
-}
-
-void MireloGameScene::DoPourWater(const std::shared_ptr<PipePort>& targetPort) {
-    Node* pipeNode = targetPort->pipe.Get();
-    Pipe* pipe = pipeNode ? pipeNode->GetComponent<Pipe>() : nullptr;
-    if (!pipe) return;
-    auto ports = pipe->GetPorts();
-    if (ports.size() == 1) {
-        ports[0]->poured = true;   // a tap or a target has been reached
-        return;
-    }
-    for (const auto& port : ports) PourWater(port);
-}
+bool MireloGameScene::IsAllFinishPortPoured() const { return pour && pour->AllTargetsWet(); }
 
 void MireloGameScene::DrawPourWater(const std::shared_ptr<PipePort>& port) {
-    if (port->poured) return;
+    if (!pour || port->id < 0 || pour->HasWater(port->id)) return;
     port->poured = true;
-    for (size_t i = 0; i < pipePairs.size(); ++i) {
-        if (pipePairs[i].used) continue;
-        std::shared_ptr<PipePort> farEnd;
-        bool against = false;
-        if (pipePairs[i].p1 == port) {
-            farEnd = pipePairs[i].p2;
-        } else if (pipePairs[i].p2 == port) {
-            farEnd = pipePairs[i].p1;
-            against = true;
-        } else {
-            continue;
-        }
-        pipePairs[i].used = true;
-        Ref<Line> line = pipePairs[i].line;
-        ShowPourWaterAnim(port, farEnd, line, against);
-    }
+    for (const Board::Pour::Run& run : pour->Enter(port->id))
+        ShowPourWaterAnim(port, pipePorts[run.to], pipePairs[run.line].line, run.reverse);
 }
 
 void MireloGameScene::ShowPourWaterAnim(const std::shared_ptr<PipePort>&, const std::shared_ptr<PipePort>& p2,
@@ -478,14 +449,13 @@ void MireloGameScene::ShowPourWaterAnim(const std::shared_ptr<PipePort>&, const 
 
 void MireloGameScene::OnPourWaterAnimEnd(const std::shared_ptr<PipePort>& p2) {
     pourWaterAnimCount -= 1;
-    Node* pipeNode = p2->pipe.Get();
-    Pipe* pipe = pipeNode ? pipeNode->GetComponent<Pipe>() : nullptr;
-    if (!pipe) return;
-    auto ports = pipe->GetPorts();
-    if (ports.size() == 1) {
-        ports[0]->poured = true;
+    if (!pour || p2->id < 0) return;
+    const std::vector<Board::Port> next = pour->Reach(p2->id);
+    if (board.PortCountOf(board.PipeOf(p2->id)) == 1) {
+        p2->poured = true;   // a tap or a target has been reached
         AudioHelper::Instance()->PlayAudio("clean", 0.3f);
-        if (auto* tub = pipeNode->GetComponent<Bathtub>()) {
+        Node* pipeNode = p2->pipe.Get();
+        if (auto* tub = pipeNode ? pipeNode->GetComponent<Bathtub>() : nullptr) {
             Ref<MireloGameScene> self(this);
             tub->PlayCleanAnim([self] {
                 if (MireloGameScene* scene = self.Get()) scene->OnCleanEnd();
@@ -494,7 +464,7 @@ void MireloGameScene::OnPourWaterAnimEnd(const std::shared_ptr<PipePort>& p2) {
         return;
     }
     // The new water lines start in this same call, before the count can be seen as 0.
-    for (const auto& port : ports) DrawPourWater(port);
+    for (Board::Port port : next) DrawPourWater(pipePorts[port]);
 }
 
 void MireloGameScene::OnCleanEnd() {
@@ -725,6 +695,7 @@ void MireloGameScene::UseStepBack() {
     if (pipePairs.empty()) return;
     Pair last = pipePairs.back();
     pipePairs.pop_back();
+    board.TakeBack();
     if (last.p1) last.p1->used = false;
     if (last.p2) last.p2->used = false;
     if (Line* line = last.line.Get()) Destroy(line->node());

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "game/config/LevelConfig.h"
+#include "game/gameplay/Board.h"
 #include "game/gameplay/GameStep.h"
 #include "game/gameplay/Pair.h"
 #include "game/gameplay/PipePort.h"
@@ -77,6 +78,10 @@ public:
     std::vector<Ref<Node>> finishs;
     int pourWaterAnimCount = 0;
     int cleanAnimCount = 0;
+    // The water rule: the level's pipes and the finished lines (pipePairs are their views, in the
+    // same order), and the pour shown once the water runs.
+    Board board;
+    std::optional<Board::Pour> pour;
 
     static void Reflect(TypeInfo& t);
 
@@ -89,6 +94,8 @@ public:
     // Loads the template of `config.id` under `ndGameView` and takes over its ports and targets.
     // False (logged) when there is no such template; the scene then has nothing to play.
     bool InitLevelConfig();
+    // The board of the level's pipes and ports (each port's id is its index in pipePorts).
+    void BuildBoard();
     static std::string LevelTemplatePath(int id);
     bool IsItemInUse(ItemType type) const;
     static bool IsTryLevel();
@@ -113,10 +120,6 @@ public:
     void CheckWin();
     bool IsAllPortUsed() const;
     bool IsAllFinishPortPoured() const;
-    void ResetPorts();
-    bool IsGameWin();
-    void PourWater(const std::shared_ptr<PipePort>& port);
-    void DoPourWater(const std::shared_ptr<PipePort>& targetPort);
     void DrawPourWater(const std::shared_ptr<PipePort>& port);
     void ShowPourWaterAnim(const std::shared_ptr<PipePort>& p1, const std::shared_ptr<PipePort>& p2,
                            const Ref<Line>& line, bool isReverse);

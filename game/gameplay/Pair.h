@@ -1,5 +1,5 @@
 #pragma once
-// A finished line and the two ports it joins.
+// A finished line and the two ports it joins (the view of one of the board's lines).
 #include "engine/core/Object.h"
 #include "game/gameplay/Line.h"
 #include "game/gameplay/PipePort.h"
@@ -10,5 +10,4 @@ struct Pair {
     std::shared_ptr<PipePort> p1;  // where the line started
     std::shared_ptr<PipePort> p2;  // where it ended
     Ref<Line> line;
-    bool used = false;             // scratch flag of the water floods
 };

@@ -9,6 +9,7 @@ struct PipePort {
     Ref<Node> pipe;       // the node of the pipe that owns the port
     bool used = false;    // a line starts or ends here
     bool poured = false;  // water has reached this port
+    int id = -1;          // the port on the scene's board
 
     PipePort() = default;
     PipePort(Node* port1, Node* pipe1) : port(port1), pipe(pipe1) {}

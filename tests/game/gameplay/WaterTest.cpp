@@ -110,6 +110,18 @@ TEST_F(GameplayTest, WaterRunsAsSoonAsEveryTargetIsFedAndSparePortsStayFree) {
     EXPECT_FALSE(PortRecord("Cross/0")->used);
 }
 
+TEST_F(GameplayTest, LinesDrawnTowardsTheTapRunTheWaterWhileSparePortsAreFree) {
+    ASSERT_NE(Play("EarlyWater"), nullptr);
+    Join("Tub", "Cross/3");
+    EXPECT_EQ(Scene()->gameStep, GameStep_Draw);
+    Join("Cross/2", "Tap");
+    ASSERT_EQ(Scene()->gameStep, GameStep_CheckWin) << "the water runs back along both lines";
+    EXPECT_FALSE(PortRecord("Cross/0")->used);
+    RunWater();
+    EXPECT_EQ(Wins(), 1);
+    EXPECT_TRUE(PortRecord("Tub")->poured);
+}
+
 TEST_F(GameplayTest, WaterGrowsAlongATwoUnitLineOfFivePointsInFourTenths) {
     ASSERT_NE(Play("Pairs"), nullptr);
     Node* lineNode = Resources::Instantiate(Scene()->lineContainerPrefab, Scene()->ndLineView.Get());
