@@ -9,7 +9,9 @@
 #include "engine/input/InputTypes.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/host/HttpSystem.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/Localization.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
@@ -24,10 +26,25 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
 bool g_booted = false;
+
+// http_ca_file: a CA for a private server; http_allow_plain: plain http beyond loopback;
+// http_max_body_bytes: the longest response body accepted.
+HttpOptions HttpOptionsFromSettings() {
+    HttpOptions options;
+    options.caFile = Settings::Get("http_ca_file");
+    const std::string plain = Settings::Get("http_allow_plain");
+    options.allowPlainHttp = plain == "true" || plain == "1";
+    const std::string cap = Settings::Get("http_max_body_bytes");
+    char* end = nullptr;
+    const unsigned long long bytes = std::strtoull(cap.c_str(), &end, 10);
+    if (!cap.empty() && end && *end == 0 && bytes > 0) options.maxBodyBytes = static_cast<size_t>(bytes);
+    return options;
+}
 bool g_headless = false;
 }  // namespace
 
@@ -54,6 +71,7 @@ bool Engine::Boot(const EngineOptions& options, std::string& error) {
         return false;
     }
     Settings::Load(resources, root);
+    HttpClient::Get().SetOptions(HttpOptionsFromSettings());
     Localization::Load(resources);
 
     RegisterResourceTypes();
@@ -80,6 +98,7 @@ bool Engine::Boot(const EngineOptions& options, std::string& error) {
     Physics2D::Install();
     App::AddSystem(&AudioSystem::Get());
     App::AddSystem(&RenderSystem::Get());
+    App::AddSystem(&HttpSystem::Get());
     g_booted = true;
     return true;
 }
@@ -113,6 +132,8 @@ void Engine::Run(int maxFrames) {
 
 void Engine::Shutdown() {
     App::Shutdown();
+    HttpClient::Get().Reset();
+    App::RemoveSystem(&HttpSystem::Get());
     App::RemoveSystem(&RenderSystem::Get());
     App::RemoveSystem(&AudioSystem::Get());
     App::RemoveSystem(&InputSystem::Get());

@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Button.h"
 #include "engine/render/Camera.h"
@@ -14,7 +15,9 @@
 #include "engine/render/Graphic.h"
 #include "engine/render/UIRaycaster.h"
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <map>
 #include <ostream>
 #include <vector>
@@ -109,6 +112,7 @@ void Dump(const std::string& label, std::ostream& out) {
     d["frame"] = Time::frameCount;
     d["time"] = Time::time;
     d["scene"] = SceneManager::GetActiveScene()->Name();
+    d["httpInFlight"] = HttpClient::Get().InFlight();
     for (auto& field : D().dumpFields) field(d);
     d["log"] = D().logLines;
     D().logLines.clear();
@@ -167,6 +171,20 @@ bool ReplayDriver::RunStep(const Json& step, std::ostream& out, std::string& err
     } else if (step.contains("wait")) {
         if (!step["wait"].is_number() || step["wait"].get<double>() < 0) { error = "\"wait\" needs seconds"; return false; }
         App::RunSeconds(step["wait"].get<double>());
+    } else if (step.contains("network")) {
+        // Headless game time runs far ahead of wall time: frames go on, each a millisecond of real
+        // time apart, until no request is in flight or the step's wall-clock seconds have passed.
+        if (!step["network"].is_number() || step["network"].get<double>() < 0) { error = "\"network\" needs seconds"; return false; }
+        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(step["network"].get<double>());
+        while (HttpClient::Get().InFlight() > 0) {
+            if (std::chrono::steady_clock::now() > until) {
+                error = std::to_string(HttpClient::Get().InFlight()) + " request(s) still in flight";
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            App::RunFrames(1);
+        }
+        App::RunFrames(1);   // the answers are handed over after the poll that saw them end
     } else if (step.contains("down")) {
         if (!ReadPoint(step["down"], p)) { error = "\"down\" needs [x, y]"; return false; }
         return TouchAt(TouchPhase::Began, p, error);

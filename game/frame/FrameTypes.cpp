@@ -6,6 +6,7 @@
 #include "game/frame/AudioPlayer.h"
 #include "game/frame/BackComponent.h"
 #include "game/frame/DialogManager.h"
+#include "game/frame/HttpManager.h"
 #include "game/frame/LoadingComponent.h"
 #include "game/frame/NumberAnimation.h"
 #include "game/frame/StartEffect.h"
@@ -19,6 +20,7 @@ void RegisterFrameTypes() {
     Reflection::Register<Mirelo::LoadingComponent>("LoadingComponent");
     Reflection::Register<BackComponent>("BackComponent");
     Reflection::Register<Utils>("Utils");
+    Reflection::Register<HttpManager>("HttpManager");
     Reflection::Register<UnitHelper>("UnitHelper");
     Reflection::Register<Unit>("Unit");
     Reflection::Register<NumberAnimation>("NumberAnimation");

@@ -5,6 +5,7 @@
 #include "engine/platform/Digest.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
+#include "engine/platform/Settings.h"
 #include "engine/render/Image.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RectTransform.h"
@@ -12,6 +13,8 @@
 #include "engine/resources/Resources.h"
 #include "game/config/AppConstant.h"
 #include "game/frame/Clock.h"
+#include "game/frame/GeoData.h"
+#include "game/frame/HttpManager.h"
 #include "game/frame/LoadingComponent.h"
 #include "game/frame/UnitHelper.h"
 #include "game/bridge/AndroidUtils.h"
@@ -75,6 +78,23 @@ std::string Utils::GetCountry() {
 std::string Utils::GetCountryFullName() {
     std::string full = Prefs::GetString("countryFull");
     return full.empty() ? GetCountry() : full;
+}
+
+void Utils::FetchIpAddress(std::function<void()> end) {
+    const std::string url = Settings::Get("geolocation_url");
+    if (!Prefs::GetString("country").empty() || url.empty()) {
+        if (end) end();
+        return;
+    }
+    HttpManager::Instance()->DoGet(url, [end = std::move(end)](bool success, const std::string& text) {
+        Log::Info("get ip result:" + text);
+        GeoData geo;
+        if (success && GeoData::Parse(text, geo) && geo.IsSuccess() && !geo.CountryCode.empty()) {
+            Prefs::SetString("country", geo.CountryCode);
+            Prefs::SetString("countryFull", geo.Country);
+        }
+        if (end) end();
+    });
 }
 
 bool Utils::IsLowDevice() { return DeviceInfo::MemoryMB() < 4000; }

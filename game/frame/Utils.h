@@ -47,6 +47,9 @@ public:
     // Never empty: the stored country, else the device's region, else "UNKNOWN".
     static std::string GetCountry();
     static std::string GetCountryFullName();
+    // When no country is stored, asks the geolocation service (setting geolocation_url) and stores
+    // the country code and name of a "success" answer; then calls `end` (at once when one is stored).
+    static void FetchIpAddress(std::function<void()> end);
     static bool IsLowDevice();
     // (720, 720 × screen height / screen width)
     static Vec2 GetScreenSize();

@@ -1,12 +1,13 @@
 #include "game/gameplay/GameMan.h"
 
 #include "engine/core/SceneManager.h"
+#include "engine/core/Seam.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Settings.h"
 #include "game/config/ConfigMan.h"
 #include "game/frame/Clock.h"
-#include "engine/core/Seam.h"
+#include "game/frame/HttpManager.h"
 #include "game/gameplay/EconomyScreens.h"
 #include "game/gameplay/PlayScreens.h"
 #include "game/player/PlayerMan.h"
@@ -308,13 +309,14 @@ void GameMan::SaveLevelConfig(const LevelConfig& config, LevelListType type) {
 
 void GameMan::DoSave(LevelListType type, const std::string& url) {
     const std::string text = UTF8String(GetLevelConfigs(ConfigMan::Instance()->GetLevelConfigs(type, editorGroup)));
-    PostForm(SERVER_URL + "/" + url, FormBody(text), [](bool success, const std::string& error) {
+    auto done = [](bool success, const std::string& error) {
         const std::string notice = success ? "save success" : "save failed:" + error;
         if (PlayScreens* screens = Seam<PlayScreens>::Get())
             screens->ShowNoticeText(notice);
         else
             Log::Info("notice:" + notice);
-    });
+    };
+    HttpManager::Instance()->DoPostO(SERVER_URL + "/" + url, {{"content", text}}, done);
 }
 
 std::string GameMan::GetLevelConfigs(const std::vector<LevelConfig>& configs) {
@@ -331,28 +333,4 @@ std::string GameMan::UTF8String(const std::string& input) {
     const std::string quoted = Json(input).dump(-1, ' ', false, Json::error_handler_t::replace);
     Json back;
     return ParseJson(quoted, back, nullptr) && back.is_string() ? back.get<std::string>() : std::string();
-}
-
-std::string GameMan::FormBody(const std::string& content) {
-    std::string body = "content=";
-    for (unsigned char c : content) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
-            body += static_cast<char>(c);
-        } else if (c == ' ') {
-            body += '+';
-        } else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            body += hex;
-        }
-    }
-    return body;
-}
-
-void GameMan::PostForm(const std::string& url, const std::string& body,
-                       std::function<void(bool, const std::string&)> done) {
-    // No HTTP transport in this build yet: the upload reports itself as not available.
-    Log::Warning("level upload to " + url + " not available (" + std::to_string(body.size()) + " bytes)");
-    if (done) done(false, "not available");
 }

@@ -114,11 +114,6 @@ public:
     static std::string UTF8String(const std::string& input);   // invalid UTF-8 replaced
     static std::string GetPostUrl() { return "save_supply_area"; }
     static std::string SaveUrlOf(LevelListType type);
-    // The form body of an upload: the single field "content", URL-encoded.
-    static std::string FormBody(const std::string& content);
-    // Sends the form; the reply arrives through `done(success, errorText)`. The transport replaces this.
-    static void PostForm(const std::string& url, const std::string& body,
-                         std::function<void(bool success, const std::string& error)> done);
 
 private:
     // Loads the game scene for currentLevel.

@@ -7,6 +7,8 @@
 #include "game/bridge/NativeCallBack.h"
 #include "game/services/AdsManager.h"
 #include "game/services/RemoteConfigManager.h"
+#include "engine/platform/HttpClient.h"
+#include "tests/engine/platform/LoopbackServer.h"
 #include "tests/game/SeamFakes.h"
 #include "tests/game/player/PlayerFixture.h"
 
@@ -315,21 +317,50 @@ TEST_F(GameManTest, OddsTablesDrawInTheirBands) {
     EXPECT_EQ(Flow()->GetPassWinMulti(), 20);
 }
 
-TEST_F(GameManTest, SavingTheLevelTableBuildsTheUploadFormAndReportsTheMissingTransport) {
+TEST_F(GameManTest, SavingTheLevelTablePostsItAsAFormAndShowsTheServersVerdict) {
+    LoopbackServer authoring;
+    std::vector<std::string> received;
+    int status = 200;
+    authoring.Routes().Post("/save_supply_area_hidding", [&](const httplib::Request& req, httplib::Response& res) {
+        received.push_back(req.get_header_value("Content-Type") + "|" + req.get_param_value("content"));
+        res.status = status;
+    });
+    authoring.Start();
+    Flow()->SERVER_URL = authoring.Url("");
     FakeNotices screens;
-    const std::vector<std::string>& notices = screens.texts;
+    std::vector<std::string>& notices = screens.texts;
+    auto frame = [] {
+        App::RunFrames(1);
+        HttpClient::Get().Poll();
+    };
+
+    LevelConfig edited{1, 36, 64};
+    edited.lineHints.push_back(LineHint{{PointPos(1.5f, -2)}, 1});
+    Flow()->SaveLevelConfig(edited, LevelListType_Hidding);
+    EXPECT_TRUE(notices.empty());   // the verdict comes in a later frame
+    ASSERT_TRUE(PumpUntil([&] { return !notices.empty(); }, frame));
+    const std::string table = GameMan::GetLevelConfigs(ConfigMan::Instance()->GetLevelConfigs(LevelListType_Hidding, Flow()->editorGroup));
+    EXPECT_THAT(table, ::testing::HasSubstr(R"("width":36,"height":64)"));
+    EXPECT_THAT(received, ElementsAre("application/x-www-form-urlencoded|" + table));
+    EXPECT_THAT(notices, ElementsAre("save success"));
+
+    status = 500;
+    notices.clear();
+    Flow()->SaveLevelConfig(edited, LevelListType_Hidding);
+    ASSERT_TRUE(PumpUntil([&] { return !notices.empty(); }, frame));
+    EXPECT_THAT(notices, ElementsAre("save failed:HTTP error 500"));
+    HttpClient::Get().Reset();
+    authoring.Stop();
+}
+
+TEST_F(GameManTest, TheUploadedTableIsCompactJsonOfEveryLevel) {
     LevelConfig edited{31, 36, 64};
     edited.lineHints.push_back(LineHint{{PointPos(1.5f, -2)}, 1});
-    Flow()->SaveLevelConfig(edited, LevelListType_Normal);
-    EXPECT_EQ(ConfigMan::Instance()->levelConfigs.back().width, 36);
-    EXPECT_THAT(notices, ElementsAre("save failed:not available"));
-
     const std::vector<LevelConfig> table{LevelConfig{1, 2, 3}, edited};
     EXPECT_EQ(GameMan::GetLevelConfigs(table),
               R"([{"id":1,"width":2,"height":3,"bricks":[],"lineHints":[]},)"
               R"({"id":31,"width":36,"height":64,"bricks":[],"lineHints":[{"points":[{"x":1.5,"y":-2.0}],"id":1,"success":false}]}])");
     EXPECT_EQ(GameMan::GetLevelConfigs({}), "[]");
-    EXPECT_EQ(GameMan::FormBody(R"([{"id":1}] a&b=é)"), "content=%5B%7B%22id%22%3A1%7D%5D+a%26b%3D%C3%A9");
     EXPECT_EQ(GameMan::UTF8String("ok \xC3\xA9 \xFF"), "ok \xC3\xA9 \xEF\xBF\xBD");
     EXPECT_EQ(GameMan::SaveUrlOf(LevelListType_Hidding), "save_supply_area_hidding");
 }

@@ -1,5 +1,5 @@
 #include "game/services/AnalyseManager.h"
-#include "game/services/GeoData.h"
+#include "game/frame/GeoData.h"
 #include "game/services/NotificationManager.h"
 #include "game/services/RateManager.h"
 #include "game/services/RemoteConfigManager.h"

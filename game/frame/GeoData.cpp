@@ -1,4 +1,4 @@
-#include "game/services/GeoData.h"
+#include "game/frame/GeoData.h"
 
 #include "engine/platform/Json.h"
 
