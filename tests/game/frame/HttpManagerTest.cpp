@@ -69,14 +69,14 @@ protected:
         int calls = 0;
         bool success = false;
         std::string text;
-        int64_t frame = -1;
+        bool inFrame = false;   // called back by a frame, not by the call that sent it
     };
     TextCallback Record(Answer& a) {
         return [&a](bool success, const std::string& text) {
             ++a.calls;
             a.success = success;
             a.text = text;
-            a.frame = Time::frameCount;
+            a.inFrame = Time::inFrame;
         };
     }
 
@@ -95,13 +95,12 @@ TEST_F(HttpManagerTest, TextRequestsAnswerOnceInALaterFrameWithTheBodyOrTheTrans
     for (const Case& c : {Case{"/text", true, "ok"}, Case{"/empty", true, ""}, Case{"/missing", false, "HTTP error 404"},
                           Case{"/nothing-here", false, "HTTP error 404"}}) {
         Answer a;
-        const int64_t sentIn = Time::frameCount;
         HttpManager::Instance()->DoGet(server.Url(c.path), Record(a));
         EXPECT_EQ(a.calls, 0) << c.path;
         ASSERT_TRUE(RunUntil([&] { return a.calls > 0; })) << c.path;
         App::RunFrames(3);
         EXPECT_EQ(a.calls, 1) << c.path;
-        EXPECT_GT(a.frame, sentIn) << c.path;
+        EXPECT_TRUE(a.inFrame) << c.path;
         EXPECT_EQ(a.success, c.success) << c.path;
         EXPECT_EQ(a.text, c.text) << c.path;
     }
