@@ -30,7 +30,7 @@ void DumpGame(Json& d) {
     if (!stored.empty() && ParseJson(stored, record, nullptr)) d["player"] = record;
     if (GameMan::HasInstance()) {
         GameMan* g = GameMan::Instance();
-        d["game"] = {{"currentLevel", g->currentLevel}, {"successCount", g->successCount},
+        d["game"] = {{"currentLevel", g->CurrentLevel()}, {"successCount", g->successCount},
                      {"failCount", g->failCount}, {"tryLevel", g->tryLevel}};
     }
     if (TTEventDispatcher::HasInstance()) d["events"] = TTEventDispatcher::Instance()->TakeDispatchedSinceLastDump();

@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
         return allWon ? 0 : 1;
     }
 
-    if (options.level > 0) GameMan::Instance()->currentLevel = options.level;
+    if (options.level > 0) GameMan::Instance()->RequestLevel(options.level);
     std::string first = options.scene.empty() ? kFirstScene : options.scene;
     if (first != kFirstScene) {
         // Straight into a scene: the application object and the data layer come up as they would

@@ -7,7 +7,7 @@
 bool GameDiamond::LevelPaysReward() {
     const GameMan* game = GameMan::Instance();
     if (game->tryLevel) return true;
-    const int playing = game->levelConfig ? game->levelConfig->id : game->currentLevel;
+    const int playing = game->levelConfig ? game->levelConfig->id : game->CurrentLevel();
     return playing == PlayerMan::Instance()->GetLevel();
 }
 

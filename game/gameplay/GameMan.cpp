@@ -45,21 +45,21 @@ void GameMan::Track(const std::string& name, int levelId) {
 
 namespace {
 // The level being played; before any level the one about to start.
-int PlayedId(const std::optional<LevelConfig>& config, int currentLevel) { return config ? config->id : currentLevel; }
+int PlayedId(const std::optional<LevelConfig>& config, int current) { return config ? config->id : current; }
 }  // namespace
 
 void GameMan::GameWin() {
     successCount += 1;
     failCount = 0;
-    const int id = PlayedId(levelConfig, currentLevel);
+    const int id = PlayedId(levelConfig, currentLevel_);
     PlayerMan* player = PlayerMan::Instance();
     if (!IsStageLevel()) {
         player->SetLevel(id + 1);
-        currentLevel = player->GetLevel();
+        currentLevel_ = player->GetLevel();
         Track("LevelWin", id);
     } else {
         player->SetStageLevel(levelListType, id + 1);
-        currentLevel = player->GetStageLevel(levelListType);
+        currentLevel_ = player->GetStageLevel(levelListType);
         Track(GetStageNamePrefix() + "LevelWin", id);
     }
 }
@@ -67,41 +67,46 @@ void GameMan::GameWin() {
 void GameMan::GameWinWithReplay() {
     successCount += 1;
     failCount = 0;
-    currentLevel += 1;
+    currentLevel_ += 1;
 }
 
 void GameMan::GameOver() {
     failCount += 1;
-    Track("LevelLost", PlayedId(levelConfig, currentLevel));
+    Track("LevelLost", PlayedId(levelConfig, currentLevel_));
 }
 
 void GameMan::OnRefresh() {
     failCount += 1;
-    Track(GetStageNamePrefix() + "LevelRefresh", PlayedId(levelConfig, currentLevel));
+    Track(GetStageNamePrefix() + "LevelRefresh", PlayedId(levelConfig, currentLevel_));
 }
 
 void GameMan::SkipLevel() {
-    const int id = PlayedId(levelConfig, currentLevel);
+    const int id = PlayedId(levelConfig, currentLevel_);
     PlayerMan* player = PlayerMan::Instance();
     if (!IsStageLevel()) {
         failCount = 0;
         Track("SkipLevel", id);
         player->SetLevel(id + 1);
-        currentLevel = player->GetLevel();
+        currentLevel_ = player->GetLevel();
     } else {
         Track(GetStageNamePrefix() + "SkipLevel", id);
         player->SetStageLevel(levelListType, id + 1);
-        currentLevel = player->GetStageLevel(levelListType);
+        currentLevel_ = player->GetStageLevel(levelListType);
     }
     EnterNextLevel();
 }
 
 void GameMan::LoadGameScene() {
-    SceneManager::LoadScene("GameScene");   // the scene plays currentLevel
+    SceneManager::LoadScene("GameScene");   // the scene plays CurrentLevel()
+}
+
+void GameMan::PlayLevel(int id) {
+    RequestLevel(id);
+    LoadGameScene();
 }
 
 void GameMan::EnterNextLevel() {
-    const int played = PlayedId(levelConfig, currentLevel);
+    const int played = PlayedId(levelConfig, currentLevel_);
     if (ConfigMan::Instance()->GetMaxLevel(levelListType) != played) {
         LoadGameScene();
         return;

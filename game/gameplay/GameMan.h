@@ -32,7 +32,6 @@ public:
     int failCount = 0;                        // failures and retries since the last win or skip
     int gameMode = 0;
     std::string editorGroup;                  // the authoring flow's table group
-    int currentLevel = 1;                     // the level the next game scene starts
     bool showedRate = false;
     bool enterGamePoped = false;
     int lastLevelType = 1;                    // LevelType_Recommend of the online levels
@@ -54,6 +53,12 @@ public:
     GameMan();
 
     // --- level flow
+    // The level the next game scene plays (in the current list): asked for with RequestLevel or
+    // PlayLevel, and moved on by the flow after a win or a skip.
+    int CurrentLevel() const { return currentLevel_; }
+    void RequestLevel(int id) { currentLevel_ = id; }
+    // Requests `id` and loads the game scene, which plays it.
+    void PlayLevel(int id);
     bool IsStageLevel() const { return levelListType != LevelListType_Normal; }
     int GetUnlockLevel() const;   // the frontier of the current list
     int GetFailCount() const { return failCount; }
@@ -116,7 +121,8 @@ public:
     static std::string SaveUrlOf(LevelListType type);
 
 private:
-    // Loads the game scene for currentLevel.
+    int currentLevel_ = 1;
+    // Loads the game scene for CurrentLevel().
     void LoadGameScene();
     static void Track(const std::string& name, int levelId);
 };

@@ -47,7 +47,7 @@ void ItemCount::OnUseItemClicked() {
     AudioPlayer::Instance()->PlayEffectByKey("button");
     PlayerMan* player = PlayerMan::Instance();
     GameMan* flow = GameMan::Instance();
-    const int levelId = flow->levelConfig ? flow->levelConfig->id : flow->currentLevel;
+    const int levelId = flow->levelConfig ? flow->levelConfig->id : flow->CurrentLevel();
     // The running game scene decides and applies; without one (a lone button) the item is only spent.
     MireloGameScene* scene = MireloGameScene::Instance.Get();
     const bool allowed = !scene || scene->CanUseItem(type);

@@ -60,14 +60,14 @@ LevelValidation LevelValidator::ValidateLevel(const LevelConfig& config, std::sh
         bool tryLevel;
         std::optional<LevelConfig> levelConfig;
         int currentLevel, failCount, successCount;
-    } saved{flow->tryLevel, flow->levelConfig, flow->currentLevel, flow->failCount, flow->successCount};
+    } saved{flow->tryLevel, flow->levelConfig, flow->CurrentLevel(), flow->failCount, flow->successCount};
     flow->TryLevel(config);
     MireloGameScene::templateToLoad = std::move(levelTemplate);
     auto restore = [&] {
         MireloGameScene::templateToLoad = savedTemplate;
         flow->tryLevel = saved.tryLevel;
         flow->levelConfig = saved.levelConfig;
-        flow->currentLevel = saved.currentLevel;
+        flow->RequestLevel(saved.currentLevel);
         flow->failCount = saved.failCount;
         flow->successCount = saved.successCount;
     };

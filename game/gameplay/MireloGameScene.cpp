@@ -102,7 +102,7 @@ void MireloGameScene::Start() {
         config = *flow->levelConfig;
     } else {
         config = LevelConfig{};
-        config.id = flow->currentLevel;
+        config.id = flow->CurrentLevel();
     }
     Init();
     if (IsTryLevel() || IsItemInUse(ItemType_HINT) || config.id == 1) DrawHintLine();
@@ -114,11 +114,11 @@ std::optional<LevelConfig> MireloGameScene::ChooseLevel() {
     GameMan* flow = GameMan::Instance();
     const LevelListType type = flow->levelListType;
     const std::string group = PlayerMan::Instance()->GetGroup(ABTestType_Level);
-    LevelConfig* found = tables->GetLevelConfig(flow->currentLevel, type, group);
+    LevelConfig* found = tables->GetLevelConfig(flow->CurrentLevel(), type, group);
     // Beyond the last level the last one plays again.
     if (!found) found = tables->GetLevelConfig(tables->GetMaxLevel(type), type, group);
     if (!found) {
-        Log::Error("no level to play:" + std::to_string(flow->currentLevel));
+        Log::Error("no level to play:" + std::to_string(flow->CurrentLevel()));
         return std::nullopt;
     }
     return *found;
@@ -201,7 +201,8 @@ void MireloGameScene::SetActive(const Ref<Node>& node, bool active) {
 // ---- level
 
 std::string MireloGameScene::LevelTemplatePath(int id) {
-    return std::string("Mirelo/Prefabs/Levels/Level ") + (id <= 9 ? "0" : "") + std::to_string(id);
+    const std::string number = (id >= 0 && id <= 9 ? "0" : "") + std::to_string(id);
+    return AppConstant::GamePrefix + "Prefabs/Levels/Level " + number;
 }
 
 bool MireloGameScene::InitLevelConfig() {
@@ -552,10 +553,7 @@ void MireloGameScene::ShowWinDialog(bool hasReward) {
     // This game has no challenge levels to play.
     screens->PopSuccess(
         id, false, hasReward, currentDiamonds, [] { GameMan::Instance()->EnterNextLevel(); },
-        [id] {
-            GameMan::Instance()->currentLevel = id;
-            SceneManager::LoadScene("GameScene");
-        });
+        [id] { GameMan::Instance()->PlayLevel(id); });
 }
 
 Routine MireloGameScene::DelayShowFailAds() {
@@ -569,7 +567,7 @@ Routine MireloGameScene::DelayShowFailAds() {
 
 Routine MireloGameScene::DelayShowFail() {
     co_await WaitForSeconds(kFailReloadDelay);
-    // The same level again: GameMan.currentLevel is unchanged.
+    // The same level again: GameMan.CurrentLevel() is unchanged.
     SceneManager::LoadScene("GameScene");
 }
 

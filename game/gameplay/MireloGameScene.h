@@ -32,7 +32,7 @@ class MireloGameScene : public Component {
 public:
     // The running game scene, empty between scenes.
     static inline Ref<MireloGameScene> Instance;
-    // The level played is the game flow's (GameMan.currentLevel, or GameMan.levelConfig in a
+    // The level played is the game flow's (GameMan.CurrentLevel(), or GameMan.levelConfig in a
     // try-out). A template to build instead of the numbered one (tests with their own small levels).
     static inline std::shared_ptr<Prefab> templateToLoad;
 
@@ -88,7 +88,7 @@ public:
     // --- level and views
     void Init();
     void InitViews();
-    // The level of GameMan.currentLevel in the current list (the last one beyond the end); empty
+    // The level of GameMan.CurrentLevel() in the current list (the last one beyond the end); empty
     // when the list has no levels at all.
     static std::optional<LevelConfig> ChooseLevel();
     // Loads the template of `config.id` under `ndGameView` and takes over its ports and targets.

@@ -1,13 +1,10 @@
 #include "game/screens/LevelsMan.h"
 
 #include "engine/resources/Resources.h"
-#include "game/config/AppConstant.h"
 #include "game/gameplay/LevelComponent.h"
+#include "game/gameplay/MireloGameScene.h"
 
-std::string LevelsMan::LevelTemplatePath(int id) {
-    const std::string number = (id >= 0 && id <= 9 ? "0" : "") + std::to_string(id);
-    return AppConstant::GamePrefix + "Prefabs/Levels/Level " + number;
-}
+std::string LevelsMan::LevelTemplatePath(int id) { return MireloGameScene::LevelTemplatePath(id); }
 
 Node* LevelsMan::CreateLevel(const LevelConfig& config, float scale, Node* parent, int index) {
     Node* level = Resources::Instantiate(LevelTemplatePath(config.id));

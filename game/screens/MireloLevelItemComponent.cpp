@@ -56,6 +56,5 @@ bool MireloLevelItemComponent::IsLocked() const {
 void MireloLevelItemComponent::LevelClicked() {
     AudioPlayer::Instance()->PlayEffectByKey("button");
     if (IsLocked()) return;
-    GameMan::Instance()->currentLevel = levelConfig->id;
-    SceneManager::LoadScene("GameScene");
+    GameMan::Instance()->PlayLevel(levelConfig->id);
 }

@@ -38,8 +38,7 @@ void StartScene::PlayClicked() {
     AudioPlayer::Instance()->PlayEffectByKey("button");
     GameMan* game = GameMan::Instance();
     game->levelListType = LevelListType_Normal;
-    game->currentLevel = PlayerMan::Instance()->GetLevel();
-    SceneManager::LoadScene("GameScene");
+    game->PlayLevel(PlayerMan::Instance()->GetLevel());
 }
 
 void StartScene::LevelClicked() {

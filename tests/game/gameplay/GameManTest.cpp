@@ -69,17 +69,17 @@ TEST_F(GameManTest, AWinAtTheFrontierRaisesTheRecordAndAReplayOnlyMovesOn) {
     Record()->ForceSetLevel(5);
     Win(5);
     EXPECT_EQ(Record()->GetLevel(), 6);
-    EXPECT_EQ(Flow()->currentLevel, 6);
+    EXPECT_EQ(Flow()->CurrentLevel(), 6);
     EXPECT_THAT(Tracked(), ElementsAre(Pair("LevelWin", R"({"id":"5"})")));
     EXPECT_EQ(RestartAndLoad()->GetLevel(), 6);
 
     Record()->ForceSetLevel(9);
     const std::string stored = Stored();
     const size_t sent = Tracked().size();
-    EXPECT_EQ(Flow()->currentLevel, 1);   // a new run starts from its defaults
-    Flow()->currentLevel = 3;              // chosen on the level screen
+    EXPECT_EQ(Flow()->CurrentLevel(), 1);   // a new run starts from its defaults
+    Flow()->RequestLevel(3);              // chosen on the level screen
     Win(3);
-    EXPECT_EQ(Flow()->currentLevel, 4);
+    EXPECT_EQ(Flow()->CurrentLevel(), 4);
     EXPECT_EQ(Record()->GetLevel(), 9);
     EXPECT_EQ(Stored(), stored);
     EXPECT_EQ(Tracked().size(), sent);
@@ -114,17 +114,17 @@ TEST_F(GameManTest, SkippingAnOlderLevelGoesToTheFrontier) {
     Flow()->failCount = 4;
     Flow()->SkipLevel();
     EXPECT_EQ(Record()->GetLevel(), 9);
-    EXPECT_EQ(Flow()->currentLevel, 9);
+    EXPECT_EQ(Flow()->CurrentLevel(), 9);
     EXPECT_EQ(Flow()->failCount, 0);
     EXPECT_THAT(Tracked(), ElementsAre(Pair("SkipLevel", R"({"id":"3"})")));
     RunLoads();
     EXPECT_THAT(loadedScenes, ElementsAre("GameScene"));
-    EXPECT_EQ(Flow()->currentLevel, 9);
+    EXPECT_EQ(Flow()->CurrentLevel(), 9);
 
     Flow()->levelConfig = LevelConfig{9};
     Flow()->SkipLevel();
     EXPECT_EQ(Record()->GetLevel(), 10);
-    EXPECT_EQ(Flow()->currentLevel, 10);
+    EXPECT_EQ(Flow()->CurrentLevel(), 10);
 }
 
 TEST_F(GameManTest, TheNextLevelAfterTheLastOneShowsTheNoticeFirst) {
@@ -148,7 +148,7 @@ TEST_F(GameManTest, TheNextLevelAfterTheLastOneShowsTheNoticeFirst) {
     screens.notices[0].second();
     RunLoads();
     EXPECT_THAT(loadedScenes, ElementsAre("GameScene", "GameScene"));
-    EXPECT_EQ(Flow()->currentLevel, 31);   // the game scene plays the last level again
+    EXPECT_EQ(Flow()->CurrentLevel(), 31);   // the game scene plays the last level again
 }
 
 TEST_F(GameManTest, TheDailyBonusIsDueADayAfterTheLastClaim) {

@@ -88,7 +88,7 @@ TEST_F(GameSceneTest, AWinWithNoInterstitialShowsTheWinDialogTwoPointNineSeconds
     const double stopped = RunWater();
     ASSERT_EQ(Scene()->gameStep, GameStep_Win);
     EXPECT_EQ(Record()->GetLevel(), 3) << "the frontier moved on";
-    EXPECT_EQ(Flow()->currentLevel, 3);
+    EXPECT_EQ(Flow()->CurrentLevel(), 3);
     EXPECT_FALSE(Scene()->btnRefresh->IsInteractable());
     EXPECT_FALSE(Scene()->btnHome->IsInteractable());
     const double shown = RunUntil([] { return HasDialog("SuccessView"); }, 10);
@@ -106,7 +106,7 @@ TEST_F(GameSceneTest, AnInterstitialHoldsTheWinDialogUntilItCloses) {
     const double stopped = RunWater();
     ASSERT_EQ(Scene()->gameStep, GameStep_Win);
     EXPECT_EQ(Record()->GetLevel(), 5);
-    EXPECT_EQ(Flow()->currentLevel, 3);
+    EXPECT_EQ(Flow()->CurrentLevel(), 3);
     RunUntil([this] { return !Bridge()->CallsOf("showInterstitalAd").empty(); }, 5);
     ASSERT_EQ(Bridge()->CallsOf("showInterstitalAd").size(), 1u);
     EXPECT_NEAR(Time::time - stopped, 2.0, 0.05);

@@ -49,7 +49,7 @@ protected:
     // The game flow's level `id` is played (level 2 by default: no hint lines and no hand on start).
     MireloGameScene* Play(const std::string& testLevel, int id = 2) {
         if (!testLevel.empty()) MireloGameScene::templateToLoad = TestLevel(testLevel);
-        GameMan::Instance()->currentLevel = id;
+        GameMan::Instance()->RequestLevel(id);
         if (!MireloGameScene::templateToLoad || !SceneManager::LoadSceneNow("GameScene")) return nullptr;
         App::RunFrames(1);
         return Scene();

@@ -6,6 +6,7 @@
 #include "game/gameplay/LevelComponent.h"
 #include "game/gameplay/Pipe.h"
 #include "game/player/PlayerMan.h"
+#include "game/screens/LevelsMan.h"
 #include "tests/game/gameplay/GameplayFixture.h"
 
 #include <filesystem>
@@ -18,12 +19,17 @@ std::vector<std::string> Names(const std::vector<std::shared_ptr<PipePort>>& por
 }
 }  // namespace
 
-TEST(LevelTemplatePath, NumbersBelowTenGetALeadingZero) {
+TEST(LevelTemplatePath, NumbersFromZeroToNineGetALeadingZeroAndNegativeOnesNone) {
     const std::pair<int, const char*> cases[] = {
         {1, "Mirelo/Prefabs/Levels/Level 01"}, {7, "Mirelo/Prefabs/Levels/Level 07"},
         {9, "Mirelo/Prefabs/Levels/Level 09"}, {10, "Mirelo/Prefabs/Levels/Level 10"},
-        {12, "Mirelo/Prefabs/Levels/Level 12"}, {123, "Mirelo/Prefabs/Levels/Level 123"}};
-    for (auto& [id, path] : cases) EXPECT_EQ(MireloGameScene::LevelTemplatePath(id), path) << id;
+        {12, "Mirelo/Prefabs/Levels/Level 12"}, {123, "Mirelo/Prefabs/Levels/Level 123"},
+        {0, "Mirelo/Prefabs/Levels/Level 00"}, {-5, "Mirelo/Prefabs/Levels/Level -5"},
+        {-12, "Mirelo/Prefabs/Levels/Level -12"}};
+    for (auto& [id, path] : cases) {
+        EXPECT_EQ(MireloGameScene::LevelTemplatePath(id), path) << id;
+        EXPECT_EQ(LevelsMan::LevelTemplatePath(id), path) << "the level screen builds the same path";
+    }
 }
 
 TEST_F(GameplayTest, TheLevelListsHoldThePipesInReverseChildOrder) {

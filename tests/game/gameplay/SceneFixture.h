@@ -43,7 +43,7 @@ protected:
     }
     // Opens the game scene on the game flow's level `level` and runs its first frame.
     MireloGameScene* Open(int level) {
-        GameMan::Instance()->currentLevel = level;
+        GameMan::Instance()->RequestLevel(level);
         if (!SceneManager::LoadSceneNow("GameScene")) return nullptr;
         App::RunFrames(1);
         return Scene();

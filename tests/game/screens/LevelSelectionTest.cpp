@@ -152,14 +152,14 @@ TEST_F(LevelSelectionTest, AnUnlockedCardStartsItsLevelAndALockedOneOnlyClicks) 
     MireloLevelScene* scene = Open(45, 3);
     ASSERT_NE(scene, nullptr);
     const auto cards = ShownCards(*scene);
-    Game()->currentLevel = 1;
+    Game()->RequestLevel(1);
     const size_t sounds = AudioPlayer::Instance()->effects.size();
     cards[4]->LevelClicked();   // level 5: locked
     EXPECT_FALSE(SceneManager::HasPendingLoad());
-    EXPECT_EQ(Game()->currentLevel, 1);
+    EXPECT_EQ(Game()->CurrentLevel(), 1);
     EXPECT_EQ(AudioPlayer::Instance()->effects.size(), sounds + 1) << "the button sound";
     cards[1]->LevelClicked();   // level 2
-    EXPECT_EQ(Game()->currentLevel, 2);
+    EXPECT_EQ(Game()->CurrentLevel(), 2);
     EXPECT_TRUE(SceneManager::HasPendingLoad());
     App::RunFrames(2);
     EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "GameScene");

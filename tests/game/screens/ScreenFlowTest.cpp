@@ -31,7 +31,7 @@ TEST_F(ScreenFlowTest, TheStartScreenLeadsToTheLevelsAndALevelCardIntoTheGame) {
     Replay(R"({"press": "MireloLevelItemComponent.LevelClicked", "index": 4}
 {"frames": 2})");
     ASSERT_EQ(ActiveScene(), "GameScene");
-    EXPECT_EQ(Game()->currentLevel, 5);
+    EXPECT_EQ(Game()->CurrentLevel(), 5);
 }
 
 TEST_F(ScreenFlowTest, BackFromTheLevelsReturnsToTheStartScreen) {

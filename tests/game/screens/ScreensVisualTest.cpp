@@ -56,5 +56,5 @@ TEST_F(ScreensVisual, ARealClickOnAnUnlockedCardStartsItsLevel) {
         App::Frame(1.0 / 60);
     }
     EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "GameScene");
-    EXPECT_EQ(GameMan::Instance()->currentLevel, 8);
+    EXPECT_EQ(GameMan::Instance()->CurrentLevel(), 8);
 }
