@@ -15,7 +15,11 @@
 #include "engine/render/Graphic.h"
 #include "engine/render/UIRaycaster.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 #include <map>
@@ -33,6 +37,11 @@ DriverState& D() {
     static DriverState d;
     return d;
 }
+
+// A script is a test or a bug report, not a soak run: steps past these are mistakes and fail their line.
+constexpr double kMaxWaitSeconds = 600;
+constexpr int kMaxFrames = 36000;        // ten minutes at 60 frames a second
+constexpr int kMaxDragMoves = 100000;    // touch moves one drag may make
 
 bool ReadPoint(const Json& j, Vec2& out) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
@@ -58,18 +67,24 @@ bool Drag(const Json& step, std::string& error) {
         return false;
     }
     float stepLength = step.contains("step") && step["step"].is_number() ? step["step"].get<float>() : 0.1f;
-    if (stepLength <= 0) {
+    if (!(stepLength > 0)) {
         error = "\"step\" must be above 0";
         return false;
     }
     std::vector<Vec2> path;
+    double moves = 0;
     for (auto& p : pts) {
         Vec2 v;
-        if (!ReadPoint(p, v)) {
+        if (!ReadPoint(p, v) || !std::isfinite(v.x) || !std::isfinite(v.y)) {
             error = "\"drag\" points are [x, y]";
             return false;
         }
+        if (!path.empty()) moves += std::max(1.0, std::ceil(double{Vec2::Distance(path.back(), v)} / stepLength));
         path.push_back(v);
+    }
+    if (!(moves <= kMaxDragMoves)) {
+        error = "\"drag\" would make more than " + std::to_string(kMaxDragMoves) + " moves: use a longer \"step\"";
+        return false;
     }
     if (!TouchAt(TouchPhase::Began, path[0], error)) return false;
     for (size_t i = 1; i < path.size(); ++i) {
@@ -106,6 +121,27 @@ std::vector<Button*> BoundButtons(const std::string& component, const std::strin
     return out;
 }
 
+// Dumps are pasted into bug reports: values under secret or personal keys are masked, as the log masks
+// them (the log lines in a dump are redacted already).
+bool IsSecretKey(std::string key) {
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* word : {"token", "secret", "password", "sign", "checksum", "email", "fbid"})
+        if (key.find(word) != std::string::npos) return true;
+    return false;
+}
+
+void MaskSecrets(Json& j) {
+    if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (IsSecretKey(it.key()) && !it->is_null() && !(it->is_string() && it->get_ref<const std::string&>().empty()))
+                *it = "***";
+            else
+                MaskSecrets(*it);
+    } else if (j.is_array()) {
+        for (Json& item : j) MaskSecrets(item);
+    }
+}
+
 void Dump(const std::string& label, std::ostream& out) {
     Json d;
     d["label"] = label;
@@ -116,7 +152,8 @@ void Dump(const std::string& label, std::ostream& out) {
     for (auto& field : D().dumpFields) field(d);
     d["log"] = D().logLines;
     D().logLines.clear();
-    out << d.dump() << "\n";
+    MaskSecrets(d);
+    out << DumpJson(d) << "\n";
     out.flush();
 }
 }  // namespace
@@ -166,10 +203,18 @@ bool ReplayDriver::RunStep(const Json& step, std::ostream& out, std::string& err
     }
     Vec2 p;
     if (step.contains("frames")) {
-        if (!step["frames"].is_number_integer() || step["frames"].get<int>() < 0) { error = "\"frames\" needs a whole number"; return false; }
-        App::RunFrames(step["frames"].get<int>());
+        const Json& frames = step["frames"];
+        if (!frames.is_number_integer() || frames.get<int64_t>() < 0 || frames.get<int64_t>() > kMaxFrames) {
+            error = "\"frames\" needs a whole number from 0 to " + std::to_string(kMaxFrames);
+            return false;
+        }
+        App::RunFrames(frames.get<int>());
     } else if (step.contains("wait")) {
-        if (!step["wait"].is_number() || step["wait"].get<double>() < 0) { error = "\"wait\" needs seconds"; return false; }
+        const Json& wait = step["wait"];
+        if (!wait.is_number() || !(wait.get<double>() >= 0 && wait.get<double>() <= kMaxWaitSeconds)) {
+            error = "\"wait\" needs seconds from 0 to " + std::to_string(static_cast<int>(kMaxWaitSeconds));
+            return false;
+        }
         App::RunSeconds(step["wait"].get<double>());
     } else if (step.contains("network")) {
         // Headless game time runs far ahead of wall time: frames go on, each a millisecond of real
@@ -211,7 +256,7 @@ bool ReplayDriver::RunStep(const Json& step, std::ostream& out, std::string& err
             return false;
         }
     } else if (step.contains("dump")) {
-        Dump(step["dump"].is_string() ? step["dump"].get<std::string>() : step["dump"].dump(), out);
+        Dump(step["dump"].is_string() ? step["dump"].get<std::string>() : DumpJson(step["dump"]), out);
     } else {
         for (auto& [key, handler] : D().steps)
             if (step.contains(key)) return handler(step, error);
@@ -222,6 +267,11 @@ bool ReplayDriver::RunStep(const Json& step, std::ostream& out, std::string& err
 }
 
 int ReplayDriver::Run(const std::string& scriptPath, std::ostream& out) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(scriptPath, ec)) {
+        Log::Error("replay: " + scriptPath + " is a folder, not a script");
+        return 1;
+    }
     std::ifstream in(scriptPath);
     if (!in) {
         Log::Error("replay: cannot open " + scriptPath);

@@ -2,6 +2,7 @@
 
 #include "engine/platform/Log.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -85,4 +86,17 @@ std::string DataFolder::Path(const std::string& relative) {
     }
     std::string root = Root();
     return root.empty() ? "" : root + "/" + relative;
+}
+
+int DataFolder::OpenOwnerOnly(const std::string& path, int flags) {
+    int fd = ::open(path.c_str(), flags | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return -1;
+    // A file left by an older build (or another umask) keeps its mode: tighten it.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    if ((st.st_mode & 0077) != 0) ::fchmod(fd, 0600);
+    return fd;
 }

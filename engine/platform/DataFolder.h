@@ -12,4 +12,7 @@ public:
     // with "" (file names in it can come from outside, such as a digest of a downloaded address).
     static std::string Path(const std::string& relative);
     static std::string DefaultRoot();
+    // Opens a file the game creates (log, analytics, store): created owner-only (0600), never through
+    // a symbolic link. `flags` adds the access mode and the like (O_WRONLY | O_APPEND); -1 on failure.
+    static int OpenOwnerOnly(const std::string& path, int flags);
 };

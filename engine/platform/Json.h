@@ -167,28 +167,50 @@ struct adl_serializer<std::map<E, V, Compare, Alloc>> {
 
 // ---- text -------------------------------------------------------------------------------------
 
-// Never throws; on failure `out` is left unchanged and `error` (if given) says why.
-bool ParseJson(std::string_view text, Json& out, std::string* error);
+// Every JSON text from outside the program (stored records, settings, tables, templates, replay lines,
+// SDK callback arguments, server replies and requests) is read through ParseJson. Before the parser
+// (and anything recursive: copies, conversions, dumps) sees the text, one flat scan checks it against
+// these limits; past a limit the text is unreadable and the error names the limit.
+struct JsonLimits {
+    std::size_t maxBytes = std::size_t{8} << 20;  // whole text
+    std::size_t maxDepth = 64;                     // arrays and objects nested in each other
+    std::size_t maxKeys = 10000;                   // keys in any one object (objects search linearly)
+};
+
+// Why `text` is past a limit, or "" when it is inside them all. The reason never quotes the text.
+std::string JsonLimitError(std::string_view text, const JsonLimits& limits = {});
+
+// Never throws; on failure `out` is left unchanged and `error` (if given) says why, starting with
+// "<source>: " when a source (a file name, "reply from /path", ...) is given.
+//   Json reply;  std::string error;
+//   if (!ParseJson(body, reply, &error, "reply from /login")) Log::Error(error);
+bool ParseJson(std::string_view text, Json& out, std::string* error, std::string_view source = {},
+               const JsonLimits& limits = {});
 
 // Never throws; `out` is replaced only when the whole text reads as a T.
 template <class T>
-bool FromJsonText(std::string_view text, T& out, std::string* error) {
+bool FromJsonText(std::string_view text, T& out, std::string* error, std::string_view source = {},
+                  const JsonLimits& limits = {}) {
     Json json;
-    if (!ParseJson(text, json, error)) return false;
+    if (!ParseJson(text, json, error, source, limits)) return false;
     try {
         out = json.get<T>();
         return true;
     } catch (const std::exception& e) {
-        if (error) *error = e.what();
+        if (error) *error = source.empty() ? std::string(e.what()) : std::string(source) + ": " + e.what();
         return false;
     }
 }
 
-// Compact text, the form the game stores. Invalid UTF-8 is replaced rather than thrown.
+// Compact text (or indented when indent >= 0). Never throws: invalid UTF-8 in a string is replaced
+// by U+FFFD. Use it instead of Json::dump for anything that may hold outside text.
+std::string DumpJson(const Json& json, int indent = -1);
+
+// The compact text of any value with a JSON form: the form the game stores.
 template <class T>
 std::string ToJsonText(const T& value) {
     try {
-        return Json(value).dump(-1, ' ', false, Json::error_handler_t::replace);
+        return DumpJson(Json(value));
     } catch (const std::exception&) {
         return "null";
     }

@@ -1,5 +1,7 @@
 #include "engine/platform/Log.h"
 
+#include "engine/platform/DataFolder.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -82,7 +84,7 @@ void Log::OpenFile(const std::string& path) {
     if (st.file) std::fclose(st.file);
     st.file = nullptr;
     // Owner-only: even redacted, the log tells what the player did.
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    int fd = DataFolder::OpenOwnerOnly(path, O_WRONLY | O_APPEND);
     if (fd >= 0) {
         st.file = ::fdopen(fd, "a");
         if (!st.file) ::close(fd);

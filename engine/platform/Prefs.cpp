@@ -1,5 +1,6 @@
 #include "engine/platform/Prefs.h"
 
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
 
 #include <sqlite3.h>
@@ -119,17 +120,16 @@ bool Prefs::Open(const std::string& dbPath) {
     Close();
     // Create the file ourselves so it is owner-only from its first byte; SQLite gives its
     // -wal and -shm files the same permissions.
-    int fd = ::open(dbPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    int fd = DataFolder::OpenOwnerOnly(dbPath, O_RDWR);
     if (fd < 0) {
         Log::Error("Prefs open failed: cannot create " + dbPath);
         return false;
     }
-    ::fchmod(fd, 0600);
     ::close(fd);
 
     auto st = std::make_unique<Store>();
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(dbPath.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(dbPath.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
     st->db.reset(raw);
     if (rc != SQLITE_OK) {
         LogFailure(raw, "open");

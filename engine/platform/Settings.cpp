@@ -29,9 +29,11 @@ FileResult ReadFile(const std::string& path, std::map<std::string, std::string>&
     std::stringstream text;
     text << in.rdbuf();
     Json json;
-    // The parser's message quotes the text it choked on, which may be a secret: name the file only.
+    // The parser's message quotes the text it choked on, which may be a secret: name the file, and
+    // the limit when the text is past one.
     if (!ParseJson(text.str(), json, nullptr)) {
-        Log::Error("Settings: invalid JSON in " + path);
+        const std::string limit = JsonLimitError(text.str());
+        Log::Error("Settings: invalid JSON in " + path + (limit.empty() ? "" : ": " + limit));
         return FileResult::Invalid;
     }
     if (!json.is_object()) {
@@ -39,7 +41,7 @@ FileResult ReadFile(const std::string& path, std::map<std::string, std::string>&
         return FileResult::Invalid;
     }
     for (const auto& [key, value] : json.items())
-        into[key] = value.is_string() ? value.get<std::string>() : value.dump();
+        into[key] = value.is_string() ? value.get<std::string>() : DumpJson(value);
     return FileResult::Loaded;
 }
 

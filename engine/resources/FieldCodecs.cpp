@@ -13,9 +13,9 @@ std::string Describe(const Json& j) {
         case Json::value_t::null: return "null";
         case Json::value_t::object: return "an object";
         case Json::value_t::array: return "a list";
-        case Json::value_t::string: return "a string (" + j.dump() + ")";
-        case Json::value_t::boolean: return "a boolean (" + j.dump() + ")";
-        default: return "a number (" + j.dump() + ")";
+        case Json::value_t::string: return "a string (" + DumpJson(j) + ")";
+        case Json::value_t::boolean: return "a boolean (" + DumpJson(j) + ")";
+        default: return "a number (" + DumpJson(j) + ")";
     }
 }
 
@@ -40,7 +40,7 @@ bool ParseReference(const Json& j, bool allowType, std::string& path, std::strin
     path = text.substr(0, hash);
     type = hash == std::string::npos ? std::string{} : text.substr(hash + 1);
     if (hash != std::string::npos && (!allowType || type.empty()))
-        return ctx.Fail("expected a node reference \"@path\", got " + j.dump());
+        return ctx.Fail("expected a node reference \"@path\", got " + DumpJson(j));
     return true;
 }
 
@@ -95,7 +95,7 @@ bool FieldCodec<Color>::Read(Color& out, const Json& j, LoadContext& ctx) {
     for (size_t i = 0; i < n; ++i) bytes = bytes || v[i] > 1;
     float scale = bytes ? 255.f : 1.f;
     for (size_t i = 0; i < n; ++i)
-        if (v[i] < 0 || v[i] > scale) return ctx.Fail("colour component out of range in " + j.dump());
+        if (v[i] < 0 || v[i] > scale) return ctx.Fail("colour component out of range in " + DumpJson(j));
     if (n == 3) v[3] = scale;   // alpha is optional
     out = {v[0] / scale, v[1] / scale, v[2] / scale, v[3] / scale};
     return true;

@@ -77,7 +77,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
         }
         if (j.is_number_float()) {
             double d = j.get<double>();
-            if (d != std::floor(d)) return ctx.Fail("expected a whole number, got " + j.dump());
+            if (d != std::floor(d)) return ctx.Fail("expected a whole number, got " + DumpJson(j));
             if (d < static_cast<double>(std::numeric_limits<T>::min()) ||
                 d > static_cast<double>(std::numeric_limits<T>::max()))
                 return ctx.Fail("number out of range");
@@ -137,7 +137,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         if constexpr (JsonNamedEnum<E>) {
             if (j.is_string()) {
                 auto v = JsonEnumFromName<E>(j.get<std::string>());
-                if (!v) return ctx.Fail("unknown name " + j.dump());
+                if (!v) return ctx.Fail("unknown name " + DumpJson(j));
                 out = *v;
                 return true;
             }

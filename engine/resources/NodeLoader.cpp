@@ -52,7 +52,7 @@ bool ReadFields(Component* c, const TypeInfo& info, const Json& j, LoadContext& 
 }
 
 bool ReadComponent(Node* n, const Json& j, LoadContext& ctx, bool merge) {
-    if (!j.is_object()) return ctx.Fail("a component must be an object {\"type\": …}, not " + j.dump());
+    if (!j.is_object()) return ctx.Fail("a component must be an object {\"type\": …}, not " + DumpJson(j));
     auto typeIt = j.find("type");
     if (typeIt == j.end() || !typeIt->is_string()) return ctx.Fail("a component needs \"type\": \"ClassName\"");
     std::string type = typeIt->get<std::string>();
@@ -70,7 +70,7 @@ bool ReadComponent(Node* n, const Json& j, LoadContext& ctx, bool merge) {
 }
 
 bool ReadRect(Node* n, const Json& j, LoadContext& ctx) {
-    if (!j.is_object()) return ctx.Fail("expected a RectTransform object, got " + j.dump());
+    if (!j.is_object()) return ctx.Fail("expected a RectTransform object, got " + DumpJson(j));
     const TypeInfo* info = Reflection::Find("RectTransform");
     if (!info || !info->factory) return ctx.Fail("RectTransform is not registered (register the render types first)");
     Component* c = FirstOfType(n, "RectTransform");
@@ -115,19 +115,19 @@ bool ReadTransform(Node* n, const Json& j, LoadContext& ctx) {
 bool ReadLayer(Node* n, const Json& v, LoadContext& ctx) {
     if (v.is_string()) {
         int layer = Layers::NameToLayer(v.get<std::string>());
-        if (layer < 0) return ctx.Fail("unknown layer " + v.dump());
+        if (layer < 0) return ctx.Fail("unknown layer " + DumpJson(v));
         n->layer = layer;
         return true;
     }
     int layer = 0;
     if (!FieldCodec<int>::Read(layer, v, ctx)) return false;
-    if (layer < 0 || layer > 31) return ctx.Fail("a layer is 0..31, not " + v.dump());
+    if (layer < 0 || layer > 31) return ctx.Fail("a layer is 0..31, not " + DumpJson(v));
     n->layer = layer;
     return true;
 }
 
 bool ReadOverrides(Node* instanceRoot, const Json& j, LoadContext& ctx) {
-    if (!j.is_object()) return ctx.Fail("expected {\"Child/Path\": {…}}, got " + j.dump());
+    if (!j.is_object()) return ctx.Fail("expected {\"Child/Path\": {…}}, got " + DumpJson(j));
     for (auto it = j.begin(); it != j.end(); ++it) {
         auto step = ctx.Enter(it.key());
         Node* target = instanceRoot->Find(it.key());
@@ -138,7 +138,7 @@ bool ReadOverrides(Node* instanceRoot, const Json& j, LoadContext& ctx) {
 }
 
 bool ApplyNode(Node* n, const Json& j, LoadContext& ctx, Mode mode) {
-    if (!j.is_object()) return ctx.Fail("a node must be an object, not " + j.dump());
+    if (!j.is_object()) return ctx.Fail("a node must be an object, not " + DumpJson(j));
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool known = false;
         for (auto k : kNodeKeys) known = known || it.key() == k;
@@ -201,7 +201,7 @@ std::unique_ptr<Node> BuildInstance(const Json& j, LoadContext& ctx, bool fileRo
         auto step = ctx.Enter("prefab");
         const Json& ref = j["prefab"];
         if (!ref.is_string()) {
-            ctx.Fail("expected a prefab path, got " + ref.dump());
+            ctx.Fail("expected a prefab path, got " + DumpJson(ref));
             return nullptr;
         }
         std::string path = ref.get<std::string>();
@@ -223,7 +223,7 @@ std::unique_ptr<Node> BuildInstance(const Json& j, LoadContext& ctx, bool fileRo
 
 std::unique_ptr<Node> NodeLoader::BuildNode(const Json& j, LoadContext& ctx, bool fileRoot) {
     if (!j.is_object()) {
-        ctx.Fail("a node must be an object, not " + j.dump());
+        ctx.Fail("a node must be an object, not " + DumpJson(j));
         return nullptr;
     }
     if (j.contains("prefab")) return BuildInstance(j, ctx, fileRoot);

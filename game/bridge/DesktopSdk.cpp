@@ -9,6 +9,9 @@
 #include "game/bridge/AdvertOverlay.h"
 #include "game/bridge/NativeCallBack.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -205,11 +208,12 @@ void DesktopSdk::OpenMarket(const BridgeArgs& args) {
 void DesktopSdk::AppendAnalytics(Json line) {
     const std::string path = DataFolder::Path(kAnalyticsFile);
     if (path.empty()) return;   // no data folder: already logged by DataFolder
-    std::ofstream out(path, std::ios::app | std::ios::binary);
     // One write per line, so a crash leaves whole lines behind.
-    const std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
-    if (!out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush())
-        Log::Warning("DesktopSdk cannot write " + path);
+    const std::string text = DumpJson(line) + "\n";
+    const int fd = DataFolder::OpenOwnerOnly(path, O_WRONLY | O_APPEND);
+    const bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (fd >= 0) ::close(fd);
+    if (!written) Log::Warning("DesktopSdk cannot write " + path);
 }
 
 std::string DesktopSdk::DeviceId() {

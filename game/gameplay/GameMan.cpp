@@ -335,7 +335,7 @@ std::string GameMan::GetLevelConfigs(const std::vector<LevelConfig>& configs) {
 
 std::string GameMan::UTF8String(const std::string& input) {
     // A JSON string dump replaces every invalid sequence with U+FFFD; reading it back gives the text.
-    const std::string quoted = Json(input).dump(-1, ' ', false, Json::error_handler_t::replace);
+    const std::string quoted = DumpJson(Json(input));
     Json back;
     return ParseJson(quoted, back, nullptr) && back.is_string() ? back.get<std::string>() : std::string();
 }

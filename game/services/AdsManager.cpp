@@ -19,7 +19,9 @@ constexpr int kSuppressAfterVideoSeconds = 10;
 // The SDK's JSON answer as an object; an unreadable answer reads as an empty one.
 Json ReadAnswer(const std::string& str) {
     Json json;
-    if (!ParseJson(str, json, nullptr) || !json.is_object()) return Json::object();
+    std::string error;
+    if (!ParseJson(str, json, &error, "advert callback")) Log::Warning("AdsManager: " + error);
+    if (!json.is_object()) return Json::object();
     return json;
 }
 
@@ -174,6 +176,7 @@ bool AdsManager::IsRewardVideoReady() { return AndroidUtils::Instance()->CallSta
 void AdsManager::ShowRewardVideoAd(const std::string& placement) {
     if (!IsRewardVideoReady()) return;
     enabledInterstitialAd = false;
+    rewardVideoAsked_ = rewardVideoShowing_ = true;
     AndroidUtils::Instance()->CallStatic("showRewardVideoAd", {placement});
 }
 
@@ -188,6 +191,11 @@ void AdsManager::OnShowVideoAdBegin() {
 
 void AdsManager::OnVideoAdFinished(const std::string& str) {
     Log::Info("NativeCallBack OnVideoAdFinished");
+    if (!rewardVideoAsked_) {
+        Log::Warning("AdsManager: a rewarded video finished that was not asked for, ignored");
+        return;
+    }
+    rewardVideoAsked_ = false;
     // An answer that does not say the video was watched pays nothing.
     const Json answer = ReadAnswer(str);
     const auto skipped = answer.find("isSkipped");
@@ -197,7 +205,13 @@ void AdsManager::OnVideoAdFinished(const std::string& str) {
 
 void AdsManager::OnShowVideoAdEnd() {
     Log::Info("AdsManager OnShowVideoAdEnd");
-    if (IAdListener* listener = Listener()) listener->OnShowVideoAdEnd();
+    if (!rewardVideoShowing_) {
+        Log::Warning("AdsManager: a rewarded video ended that was not asked for, ignored");
+    } else if (IAdListener* listener = Listener()) {
+        listener->OnShowVideoAdEnd();
+    }
+    // The SDK may still report the finish of this video after its end; never that of an older one.
+    rewardVideoShowing_ = false;
     enabledInterstitialAd = true;
     DisableInterstitialWithTime(kSuppressAfterVideoSeconds);
     lastRewardedTime = Now();

@@ -95,6 +95,9 @@ private:
     static int64_t Now();
     void TrackNotPrepared(AdsPlace place);
 
+    // Rewards are paid only for a video the game asked for: one finish per ask, one end per show.
+    bool rewardVideoAsked_ = false;
+    bool rewardVideoShowing_ = false;
     // Read through Listener(): a listening component may be destroyed before the manager.
     IAdListener* adListener = nullptr;
     Ref<Object> listenerObject_;   // the listener as an engine object, when it is one

@@ -185,3 +185,58 @@ TEST_F(Replay, APauseStepReportsTheApplicationPause) {
     ASSERT_TRUE(Step(R"({"pause": false})"));
     EXPECT_EQ(reports, (std::vector<bool>{true, false}));
 }
+
+// A script line past a cap fails with its line number instead of running (all but) forever.
+TEST_F(Replay, StepsPastTheirCapsStopTheRunNamingTheLine) {
+    struct Case {
+        const char* line;
+        const char* says;
+    };
+    const Case cases[] = {
+        {R"({"wait": 1e9})", "\"wait\" needs seconds from 0 to 600"},
+        {R"({"wait": -1})", "\"wait\" needs seconds"},
+        {R"({"frames": 100000000000})", "\"frames\" needs a whole number from 0 to 36000"},
+        {R"({"drag": [[0, 0], [1e30, 0]]})", "more than 100000 moves"},
+        {R"({"drag": [[0, 0], [1, 0]], "step": 1e-30})", "more than 100000 moves"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines;
+        int observer = Log::AddObserver([&](LogLevel, const std::string& l) { lines.push_back(l); });
+        const double before = Time::time;
+        EXPECT_EQ(RunScript(std::string("{\"frames\": 1}\n") + c.line + "\n"), 1) << c.line;
+        Log::RemoveObserver(observer);
+        EXPECT_LT(Time::time - before, 1.0) << c.line;
+        ASSERT_FALSE(lines.empty()) << c.line;
+        EXPECT_NE(lines.back().find("script.jsonl:2: "), std::string::npos) << lines.back();
+        EXPECT_NE(lines.back().find(c.says), std::string::npos) << lines.back();
+    }
+    EXPECT_TRUE(probe->touches.empty());
+}
+
+TEST_F(Replay, AFolderIsNoScript) {
+    std::vector<std::string> lines;
+    int observer = Log::AddObserver([&](LogLevel, const std::string& l) { lines.push_back(l); });
+    EXPECT_EQ(ReplayDriver::Run(data.string(), out), 1);
+    Log::RemoveObserver(observer);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("is a folder, not a script"), std::string::npos) << lines.back();
+}
+
+// Dumps carry the log since the last one: a logged line of broken UTF-8 is replaced, and secrets are
+// masked the way the log masks them.
+TEST_F(Replay, DumpsSurviveBrokenTextAndMaskSecrets) {
+    ASSERT_EQ(RunScript("{\"frames\": 1}\n"), 0);
+    Log::Info("name \xff\xfe from outside");
+    ReplayDriver::AddDumpField([](Json& d) { d["player"] = {{"token", "abc123secret"}, {"playerEmail", "me@example.org"}, {"fbId", "1234"}, {"level", 4}};
+    });
+    ASSERT_EQ(RunScript("{\"dump\": \"x\"}\n"), 0);
+    Json dump;
+    std::string error;
+    ASSERT_TRUE(ParseJson(out.str(), dump, &error)) << error;
+    ASSERT_FALSE(dump["log"].empty());
+    EXPECT_EQ(dump["log"].back(), "name \xef\xbf\xbd\xef\xbf\xbd from outside");
+    EXPECT_EQ(dump["player"]["token"], "***");
+    EXPECT_EQ(dump["player"]["playerEmail"], "***");
+    EXPECT_EQ(dump["player"]["fbId"], "***");
+    EXPECT_EQ(dump["player"]["level"], 4);
+}

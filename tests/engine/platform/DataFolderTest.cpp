@@ -3,7 +3,9 @@
 #include "tests/engine/platform/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 unsigned Mode(const std::string& path) {
@@ -57,4 +59,28 @@ TEST_F(DataFolderTest, AFolderThatCannotBeMadeAnswersEmpty) {
     DataFolder::Set(file + "/sub");
     EXPECT_EQ(DataFolder::Root(), "");
     EXPECT_EQ(DataFolder::Path("a"), "");
+}
+
+// Files the game creates are owner-only whatever the umask, and a planted link is never followed.
+TEST_F(DataFolderTest, FilesTheGameCreatesAreOwnerOnlyAndNeverFollowALink) {
+    const mode_t oldMask = ::umask(0);
+    const std::string made = temp.path + "/made.log", old = temp.path + "/old.log";
+    int fd = DataFolder::OpenOwnerOnly(made, O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_EQ(Mode(made), 0600u);
+    ::close(::open(old.c_str(), O_WRONLY | O_CREAT, 0644));
+    fd = DataFolder::OpenOwnerOnly(old, O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_EQ(Mode(old), 0600u);
+    ::umask(oldMask);
+
+    const std::string target = temp.path + "/elsewhere", link = temp.path + "/link.log";
+    ::close(::open(target.c_str(), O_WRONLY | O_CREAT, 0644));
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    EXPECT_EQ(DataFolder::OpenOwnerOnly(link, O_WRONLY | O_APPEND), -1);
+    EXPECT_EQ(Mode(target), 0644u);
+    ASSERT_EQ(::mkdir((temp.path + "/folder").c_str(), 0700), 0);
+    EXPECT_EQ(DataFolder::OpenOwnerOnly(temp.path + "/folder", O_RDONLY), -1);
 }

@@ -127,3 +127,80 @@ TEST(Json, ParseJsonReportsErrorsWithoutThrowing) {
     ASSERT_TRUE(ParseJson(R"({"b":1,"a":2})", j, &error));
     EXPECT_EQ(j.dump(), R"({"b":1,"a":2})");  // ordered: the text's key order is kept
 }
+
+// Limits hold before the parser runs: a text past one is refused with the source and the limit named,
+// whatever its shape, and a text just inside it reads.
+TEST(Json, OutsideTextPastALimitIsRefusedNamingSourceAndLimit) {
+    const JsonLimits small{.maxBytes = 200, .maxDepth = 4, .maxKeys = 3};
+    auto nested = [](int depth, const std::string& open, const std::string& close) {
+        std::string s;
+        for (int i = 0; i < depth; ++i) s += open;
+        s += "1";
+        for (int i = 0; i < depth; ++i) s += close;
+        return s;
+    };
+    struct Case {
+        std::string text;
+        const char* limit;  // empty: the text reads
+    };
+    const Case cases[] = {
+        {nested(4, "[", "]"), ""},
+        {nested(5, "[", "]"), "limit of 4 levels"},
+        {nested(4, "{\"a\":", "}"), ""},
+        {nested(5, "{\"a\":", "}"), "limit of 4 levels"},
+        {R"({"s":"[[[[[[{{{{{{\"[[[[[["})", ""},  // brackets and escaped quotes inside strings are text
+        {R"({"a":1,"b":2,"c":3})", ""},
+        {R"({"a":1,"b":2,"c":3,"d":4})", "limit of 3 keys"},
+        {R"([{"a":1,"b":2,"c":3},{"a":1,"b":2,"c":3}])", ""},  // the key limit is per object
+        {R"({"a":{"x":1,"y":2},"b":2,"c":3})", ""},
+        {R"({"a:b:c:d":1})", ""},
+        {"[" + std::string(190, ' ') + "1]", ""},
+        {"[" + std::string(200, ' ') + "1]", "limit of 200"},
+    };
+    for (const Case& c : cases) {
+        Json out = "kept";
+        std::string error;
+        const bool read = ParseJson(c.text, out, &error, "settings.json", small);
+        if (!*c.limit) {
+            EXPECT_TRUE(read) << c.text << ": " << error;
+            continue;
+        }
+        EXPECT_FALSE(read) << c.text;
+        EXPECT_EQ(out, "kept") << c.text;
+        EXPECT_TRUE(error.starts_with("settings.json: ")) << error;
+        EXPECT_NE(error.find(c.limit), std::string::npos) << error;
+    }
+}
+
+// The shape that crashed the start: a value nested 100,000 deep followed by another key.
+TEST(Json, DeepValueFollowedByAKeyIsRefusedByTheDefaultLimits) {
+    std::string text = "{\"deep\":" + std::string(100000, '[') + std::string(100000, ']') + ",\"level\":3}";
+    Json out;
+    std::string error;
+    EXPECT_FALSE(ParseJson(text, out, &error, "player record"));
+    EXPECT_NE(error.find("player record: nesting deeper than the limit of 64"), std::string::npos) << error;
+    Record record;
+    EXPECT_FALSE(FromJsonText(text, record, &error));
+    EXPECT_EQ(record.zeta, 7);
+}
+
+TEST(Json, ManyKeysInOneObjectAreRefusedQuickly) {
+    std::string text = "{";
+    for (int i = 0; i < 80000; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":1";
+    text += "}";
+    Json out;
+    std::string error;
+    EXPECT_FALSE(ParseJson(text, out, &error));
+    EXPECT_NE(error.find("limit of 10000 keys"), std::string::npos) << error;
+}
+
+TEST(Json, DumpReplacesInvalidUtf8InsteadOfThrowing) {
+    Json j = Json::object();
+    j["log"] = Json::array({std::string("bad \xff\xfe byte"), "fine"});
+    j["cut"] = std::string("\xe6\xb0");  // a character cut short
+    const std::string text = DumpJson(j);
+    EXPECT_EQ(text, "{\"log\":[\"bad \xef\xbf\xbd\xef\xbf\xbd byte\",\"fine\"],\"cut\":\"\xef\xbf\xbd\"}");
+    Json back;
+    EXPECT_TRUE(ParseJson(text, back, nullptr));
+    EXPECT_EQ(ToJsonText(std::string("\xc0")), "\"\xef\xbf\xbd\"");
+}

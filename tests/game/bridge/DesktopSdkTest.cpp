@@ -4,7 +4,11 @@
 #include "game/bridge/AndroidUtils.h"
 #include "tests/game/bridge/ServicesFixture.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <iterator>
 #include <regex>
 
 namespace {
@@ -115,6 +119,20 @@ TEST_F(DesktopSdkTest, AnalyticsAreAppendedAsJsonLinesInTheDataFolder) {
     DesktopSdk again(DesktopSdk::Options{.advertView = false});
     again.CallStatic("trackLogin", {});
     EXPECT_EQ(ReadLines(DesktopSdk::kAnalyticsFile).size(), 5u);
+    // What the player did is theirs alone, as the log is.
+    struct stat st {};
+    ASSERT_EQ(::stat((temp.path + "/" + DesktopSdk::kAnalyticsFile).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(DesktopSdkTest, AnalyticsNeverWriteThroughALink) {
+    const std::string target = temp.path + "/not-analytics";
+    std::ofstream(target) << "mine\n";
+    ASSERT_EQ(::symlink(target.c_str(), (temp.path + "/" + DesktopSdk::kAnalyticsFile).c_str()), 0);
+    sdk->CallStatic("trackEvent", {"LevelWin", "{}"});
+    std::ifstream in(target);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(all, "mine\n");
 }
 
 TEST_F(DesktopSdkTest, TheDeviceIdIsAUuidThatSurvivesARestart) {

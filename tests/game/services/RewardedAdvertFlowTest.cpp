@@ -81,6 +81,34 @@ TEST_F(RewardedAdvertFlowTest, AWatchedVideoPaysOutAfterItsEndAndSkippedOrMissin
     }
 }
 
+// Callbacks the SDK (or anyone posting to "NativeCallBack") sends without an advert asked for pay nothing;
+// an asked-for video pays once however often its finish is repeated.
+TEST_F(RewardedAdvertFlowTest, OnlyAVideoTheGameAskedForPaysAndOnlyOnce) {
+    UseScriptedBridge();
+    Bridge()->SetAnswer("isRewardVideoReady", 1);
+    PlayerMan* player = PlayerMan::Instance();
+    const int diamonds = player->GetDiamonds(), paid = player->player.rewardedAdCount;
+    for (int i = 0; i < 3; ++i) {
+        Send("onVideoAdFinished", R"({"isSkipped":false})");
+        Send("onShowVideoAdEnd");
+        App::RunSeconds(0.6);
+    }
+    EXPECT_EQ(player->GetDiamonds(), diamonds);
+    EXPECT_EQ(player->player.rewardedAdCount, paid);
+
+    PressHint();
+    Send("onShowVideoAdBegin");
+    Send("onVideoAdFinished", R"({"isSkipped":false})");
+    Send("onShowVideoAdEnd");
+    App::RunSeconds(0.6);
+    Send("onVideoAdFinished", R"({"isSkipped":false})");
+    Send("onShowVideoAdEnd");
+    App::RunSeconds(0.6);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_TRUE(*answer);
+    EXPECT_EQ(player->player.rewardedAdCount, paid + 1);
+}
+
 TEST_F(RewardedAdvertFlowTest, OnTheDesktopThePlayerWatchesTheOverlayAndIsPaid) {
     struct Case {
         const char* what;
