@@ -182,6 +182,15 @@ Tween Tweens::To(std::function<Color()> get, std::function<void(Color)> set, Col
 
 Sequence Tweens::Sequence() { return ::Sequence::Create(); }
 
+Sequence Tweens::Shake(Node* n, float degrees, float duration) {
+    ::Sequence s = ::Sequence::Create();
+    if (!Check(n, "Shake")) return s;
+    const float rest = n->GetLocalRotation();
+    const float swings[] = {degrees, -degrees, degrees * 0.5f, -degrees * 0.5f, 0};
+    for (float swing : swings) s.Append(LocalRotate(n, rest + swing, duration / 5).SetEase(Ease::Linear));
+    return s;
+}
+
 Tween Tweens::DelayedCall(float seconds, std::function<void()> fn) {
     ::Sequence s = ::Sequence::Create();
     s.AppendInterval(seconds).AppendCallback(std::move(fn));

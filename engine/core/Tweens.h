@@ -43,6 +43,9 @@ public:
 
     // ---- timelines
     static ::Sequence Sequence();
+    // A short rotational wobble about the node's present local rotation that ends exactly on it
+    // ("no": a locked card, a refused move). Complete() a running shake before starting another.
+    static ::Sequence Shake(Node* node, float degrees, float duration);
     // Runs `fn` after `seconds` of game time (a sequence of an interval and a callback).
     static Tween DelayedCall(float seconds, std::function<void()> fn);
 };

@@ -245,6 +245,14 @@ bool ReplayDriver::RunStep(const Json& step, std::ostream& out, std::string& err
         if (!step["press"].is_string()) { error = "\"press\" needs \"Component.Handler\""; return false; }
         int index = step.contains("index") && step["index"].is_number_integer() ? step["index"].get<int>() : -1;
         return Press(step["press"].get<std::string>(), index, error);
+    } else if (step.contains("key")) {
+        // A key pressed in one frame and released in the next, as a quick tap gives it.
+        const KeyCode key = step["key"].is_string() ? KeyCodeNamed(step["key"].get<std::string>()) : KeyCode::None;
+        if (key == KeyCode::None) { error = "\"key\" needs a key name (Escape, Back, Return, ...)"; return false; }
+        Input::InjectKey(key, true);
+        App::RunFrames(1);
+        Input::InjectKey(key, false);
+        App::RunFrames(1);
     } else if (step.contains("pause")) {
         if (!step["pause"].is_boolean()) { error = "\"pause\" needs true or false"; return false; }
         App::ReportPause(step["pause"].get<bool>());

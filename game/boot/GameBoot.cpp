@@ -10,6 +10,7 @@
 #include "game/gameplay/GameMan.h"
 #include "game/gameplay/MireloGameScene.h"
 #include "game/player/PlayerMan.h"
+#include "game/screens/BackKey.h"
 #include "game/screens/MireloLevelScene.h"
 #include "game/bridge/AndroidUtils.h"
 #include "game/bridge/ScriptedBridge.h"
@@ -49,5 +50,6 @@ bool BootGame(const GameOptions& options, std::string& error) {
     AndroidUtils::SetBridge(std::move(bridge));
     ScriptedBridge::InstallReplaySteps();
     ReplayDriver::AddDumpField(DumpGame);
+    BackKey::Instance();   // the back button answers on every screen from the first frame
     return true;
 }

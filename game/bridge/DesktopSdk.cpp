@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/OpenUrl.h"
 #include "engine/platform/Prefs.h"
+#include "engine/platform/Settings.h"
 #include "engine/resources/Resources.h"
 #include "game/bridge/AdvertOverlay.h"
 #include "game/bridge/NativeCallBack.h"
@@ -106,7 +107,10 @@ std::string DesktopSdk::CallStaticReturnStr(const std::string& method, const Bri
 }
 
 int DesktopSdk::CallStaticReturnInt(const std::string& method, const BridgeArgs& args) {
-    if (method == "isInterstitialAdReady" || method == "isRewardVideoReady") return advert_ ? 0 : 1;
+    // A desktop build has no advert network: interstitials, which the player never asked for, come
+    // only when a setting turns them on. Rewarded videos are the player's own choice and stay.
+    if (method == "isInterstitialAdReady") return !advert_ && InterstitialsOn() ? 1 : 0;
+    if (method == "isRewardVideoReady") return advert_ ? 0 : 1;
     if (method == "isShowBannerAd") return banners_.count(ArgText(args, 0)) ? 1 : 0;
     if (method == "isShowNativeAd") return 0;
     if (method == "isRemoteConfigReady") return remoteConfigReady_ ? 1 : 0;
@@ -123,6 +127,11 @@ void DesktopSdk::Update() {
 }
 
 // ---- adverts ----------------------------------------------------------------------------------
+
+bool DesktopSdk::InterstitialsOn() {
+    const std::string value = Settings::Get(kInterstitialsSetting);
+    return value == "1" || value == "true" || value == "on" || value == "yes";
+}
 
 void DesktopSdk::ShowAdvert(bool rewardVideo) {
     if (advert_) {

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop stand-in for the phone's SDK, so the game is fully playable on a computer:
 // - adverts are an in-window overlay (AdvertOverlay) that answers through "NativeCallBack"
-//   exactly as the SDK does; interstitials and rewarded videos are always ready when none is up;
+//   exactly as the SDK does; rewarded videos are always ready when none is up, interstitials only
+//   when the setting "desktop_interstitials" is on (a desktop player has no advert network);
 // - banners are remembered and logged; native adverts are never shown;
 // - analytics ("trackEvent", "setTrackValue", "trackLogin") become lines of analytics.jsonl in the
 //   data folder;
@@ -29,6 +30,7 @@ public:
     static constexpr const char* kRemoteConfigFile = "remote_config.json";
     static constexpr const char* kDeviceIdKey = "desktop_sdk_device_id";
     static constexpr const char* kChannelName = "desktop";
+    static constexpr const char* kInterstitialsSetting = "desktop_interstitials";
     static constexpr const char* kStorePage = "https://play.google.com/store/apps/details?id=";
     // The game's version name.
     static constexpr const char* kVersion = "1.0.0";
@@ -42,6 +44,8 @@ public:
     void Update() override;
     std::string Name() const override { return "desktop"; }
 
+    // Whether the setting lets interstitials show ("1", "true", "on" or "yes"; off by default).
+    static bool InterstitialsOn();
     // The advert on screen, or nullptr.
     AdvertOverlay* CurrentAdvert() const { return advert_.Get(); }
 

@@ -15,19 +15,30 @@
 //
 // Optional settings on the class: `static constexpr bool kWithoutAnim = true;` (no pop-in) and
 // `static constexpr bool kIgnoreProject = true;` (the path is used without the game prefix).
+//
+// The back button (Escape) presses the dialog's own close control: CloseClicked, or else
+// OnCloseClicked. A dialog with neither, or one that must answer otherwise, overrides OnBackPressed.
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
 #include "engine/platform/Log.h"
 #include "engine/resources/Resources.h"
 #include "game/config/AppConstant.h"
+#include "game/frame/BackHandler.h"
 #include "game/frame/DialogManager.h"
 
 #include <functional>
 #include <string>
 
 template <class T>
-class PopupDialog : public Component {
+class PopupDialog : public Component, public IBackHandler {
 public:
+    void OnBackPressed() override {
+        T& self = static_cast<T&>(*this);
+        if constexpr (requires { self.CloseClicked(); }) self.CloseClicked();
+        else if constexpr (requires { self.OnCloseClicked(); }) self.OnCloseClicked();
+        else Log::Info(node()->name + " has no close control: the back button does nothing here");
+    }
+
     // The view's resource path: T::kViewPath under the game prefix (unless T::kIgnoreProject).
     static std::string ViewPath() {
         if constexpr (IgnoreProject()) return T::kViewPath;

@@ -609,6 +609,11 @@ void MireloGameScene::BackClicked() {
     SceneManager::LoadScene("EditorScene");
 }
 
+void MireloGameScene::OnBackPressed() {
+    if (IsTryLevel()) BackClicked();
+    else OnHomeClicked();
+}
+
 void MireloGameScene::OnNextClicked() {
     LevelConfig* next = ConfigMan::Instance()->GetLevelConfig(config.id + 1, levelListType, "a");
     if (!next) return;

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "game/config/LevelConfig.h"
+#include "game/frame/BackHandler.h"
 #include "game/gameplay/Board.h"
 #include "game/gameplay/GameStep.h"
 #include "game/gameplay/Pair.h"
@@ -28,7 +29,7 @@ class Routine;
 class Text;
 class TypeInfo;
 
-class MireloGameScene : public Component {
+class MireloGameScene : public Component, public IBackHandler {
 public:
     // The running game scene, empty between scenes.
     static inline Ref<MireloGameScene> Instance;
@@ -145,6 +146,8 @@ public:
     void OnHomeClicked();
     void SkinClicked();
     void BackClicked();
+    // Back leaves the level as the home control does (a try-out goes back to the editor).
+    void OnBackPressed() override;
     void OnNextClicked();
     void OnSaveClicked();
 

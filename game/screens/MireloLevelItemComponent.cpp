@@ -1,6 +1,7 @@
 #include "game/screens/MireloLevelItemComponent.h"
 
 #include "engine/core/SceneManager.h"
+#include "engine/core/Tweens.h"
 #include "engine/resources/Reflection.h"
 #include "game/frame/AudioPlayer.h"
 #include "game/gameplay/GameMan.h"
@@ -13,6 +14,8 @@ void MireloLevelItemComponent::Reflect(TypeInfo& t) {
         .Field("lblLevel", &MireloLevelItemComponent::lblLevel)
         .Field("lblLevel2", &MireloLevelItemComponent::lblLevel2)
         .Field("mask", &MireloLevelItemComponent::mask)
+        .Field("ndDone", &MireloLevelItemComponent::ndDone)
+        .Field("ndCurrent", &MireloLevelItemComponent::ndCurrent)
         .Handler("LevelClicked", &MireloLevelItemComponent::LevelClicked);
 }
 
@@ -38,6 +41,9 @@ void MireloLevelItemComponent::Refresh() {
         return;
     }
     if (Node* n = ndUnLock.Get()) n->SetActive(true);
+    const int next = GameMan::Instance()->GetUnlockLevel();
+    if (Node* n = ndDone.Get()) n->SetActive(levelConfig->id < next);
+    if (Node* n = ndCurrent.Get()) n->SetActive(levelConfig->id == next);
     if (SpriteMask* m = mask.Get()) {
         m->frontSortingOrder = index_ + 3;
         m->backSortingOrder = index_ + 2;
@@ -55,6 +61,11 @@ bool MireloLevelItemComponent::IsLocked() const {
 
 void MireloLevelItemComponent::LevelClicked() {
     AudioPlayer::Instance()->PlayEffectByKey("button");
-    if (IsLocked()) return;
+    if (IsLocked()) {
+        // A locked card says no with a wobble (its click is the only sound).
+        lockedShake.Complete();
+        lockedShake = Tweens::Shake(node(), 8, 0.3f);
+        return;
+    }
     GameMan::Instance()->PlayLevel(levelConfig->id);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // One card of the level selection: a live miniature of an unlocked level, or a lock.
+#include "engine/core/TweenSequence.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/Text.h"
 #include "game/config/LevelConfig.h"
@@ -19,8 +20,11 @@ public:
     Ref<Text> lblLevel;
     Ref<Text> lblLevel2;
     Ref<SpriteMask> mask; // clips the miniature
+    Ref<Node> ndDone;     // the mark of a finished level
+    Ref<Node> ndCurrent;  // the highlight of the player's next level
     std::optional<LevelConfig> levelConfig;
     int index_ = 0;       // slot on the page
+    Sequence lockedShake; // the wobble of a tapped locked card
 
     void Init(const LevelConfig& config, int idx);
     void Refresh();

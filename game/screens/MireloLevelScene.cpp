@@ -1,6 +1,9 @@
 #include "game/screens/MireloLevelScene.h"
 
 #include "engine/core/SceneManager.h"
+#include "engine/core/TweenManager.h"
+#include "engine/core/Tweens.h"
+#include "engine/render/Image.h"
 #include "engine/render/RectTransform.h"
 #include "engine/resources/Reflection.h"
 #include "engine/resources/Resources.h"
@@ -11,6 +14,7 @@
 #include "game/gameplay/GameMan.h"
 #include "game/player/PlayerMan.h"
 #include "game/screens/MireloLevelItemComponent.h"
+#include "game/screens/PageSwipe.h"
 
 #include <algorithm>
 
@@ -23,6 +27,9 @@ void MireloLevelScene::Reflect(TypeInfo& t) {
         .Field("levelItemPrefab", &MireloLevelScene::levelItemPrefab)
         .Field("leftButton", &MireloLevelScene::leftButton)
         .Field("rightButton", &MireloLevelScene::rightButton)
+        .Field("ndPageDots", &MireloLevelScene::ndPageDots)
+        .Field("SwipeDistance", &MireloLevelScene::SwipeDistance)
+        .Field("SlideSeconds", &MireloLevelScene::SlideSeconds)
         .Handler("LeftClicked", &MireloLevelScene::LeftClicked)
         .Handler("RightClicked", &MireloLevelScene::RightClicked)
         .Handler("BackClicked", &MireloLevelScene::BackClicked);
@@ -40,6 +47,12 @@ void MireloLevelScene::Start() {
     if (RectTransform* rect = levelPage ? levelPage->GetComponent<RectTransform>() : nullptr)
         levelPageWidth = rect->Size().x;
     InitLevels();
+    MakePageDots();
+    if (Node* page = levelPage.Get()) {
+        auto* swipe = page->AddComponent<PageSwipe>();
+        swipe->onDrag = [this](float offset) { SetPageOffset(offset); };
+        swipe->onRelease = [this](float offset) { OnSwipeReleased(offset); };
+    }
     ReloadPage(ProgressPage());
 }
 
@@ -71,6 +84,7 @@ void MireloLevelScene::InitLevels() {
 void MireloLevelScene::ReloadPage(int page) {
     currentPageIndex = page;
     SetArrows(page > 0, page < pageCount - 1);
+    RefreshPageDots();
     const size_t first = static_cast<size_t>(std::max(0, page)) * static_cast<size_t>(std::max(1, PageSkinCount));
     for (size_t i = 0; i < levelItems.size(); ++i) {
         Node* item = levelItems[i].Get();
@@ -95,14 +109,77 @@ void MireloLevelScene::LeftClicked() {
     AudioPlayer::Instance()->PlayEffectByKey("button");
     if (currentPageIndex <= 0) return;   // a disabled arrow pressed by a script
     SetArrows(false, false);
-    ReloadPage(currentPageIndex - 1);
+    TurnTo(currentPageIndex - 1, -levelPageWidth);
 }
 
 void MireloLevelScene::RightClicked() {
     AudioPlayer::Instance()->PlayEffectByKey("button");
     if (currentPageIndex >= pageCount - 1) return;
     SetArrows(false, false);
-    ReloadPage(currentPageIndex + 1);
+    TurnTo(currentPageIndex + 1, levelPageWidth);
+}
+
+void MireloLevelScene::TurnTo(int page, float offset) {
+    TweenManager::Kill(levelPage.Get());
+    ReloadPage(page);
+    SetPageOffset(offset);
+    if (offset != 0 && levelPage)
+        Tweens::To([this] { return PageOffset(); }, [this](float x) { SetPageOffset(x); }, 0.f, SlideSeconds,
+                   levelPage.Get());
+}
+
+float MireloLevelScene::PageOffset() const {
+    const RectTransform* rect = levelPage ? levelPage->GetComponent<RectTransform>() : nullptr;
+    return rect ? rect->anchoredPosition.x : 0;
+}
+
+void MireloLevelScene::SetPageOffset(float x) {
+    if (RectTransform* rect = levelPage ? levelPage->GetComponent<RectTransform>() : nullptr)
+        rect->SetAnchoredPosition({x, rect->anchoredPosition.y});
+}
+
+void MireloLevelScene::OnSwipeReleased(float offset) {
+    // Far enough towards a page that exists turns to it, the new page coming from where the
+    // finger left the old one; anything else slides back.
+    const int toward = offset <= -SwipeDistance ? 1 : offset >= SwipeDistance ? -1 : 0;
+    const int page = currentPageIndex + toward;
+    if (toward != 0 && page >= 0 && page < pageCount) {
+        AudioPlayer::Instance()->PlayEffectByKey("button");
+        TurnTo(page, offset + static_cast<float>(toward) * levelPageWidth);
+        return;
+    }
+    TweenManager::Kill(levelPage.Get());
+    Tweens::To([this] { return PageOffset(); }, [this](float x) { SetPageOffset(x); }, 0.f, SlideSeconds,
+               levelPage.Get());
+}
+
+void MireloLevelScene::MakePageDots() {
+    Node* dots = ndPageDots.Get();
+    if (!dots || pageCount <= 1) return;
+    // Evenly spaced, closer when there are many pages so they always fit between the arrows.
+    const float row = dots->GetComponent<RectTransform>() ? dots->GetComponent<RectTransform>()->sizeDelta.x : 460.f;
+    const float spacing = std::min(34.f, row / static_cast<float>(pageCount));
+    const float size = std::min(22.f, spacing * 0.75f);
+    for (int i = 0; i < pageCount; ++i) {
+        Node* dot = Node::Create("Dot" + std::to_string(i + 1), dots);
+        dot->layer = Layers::UI;
+        auto* rect = dot->AddComponent<RectTransform>();
+        rect->sizeDelta = {size, size};
+        rect->SetAnchoredPosition({(static_cast<float>(i) - static_cast<float>(pageCount - 1) / 2) * spacing, 0});
+        auto* image = dot->AddComponent<Image>();
+        image->raycastTarget = false;
+    }
+}
+
+void MireloLevelScene::RefreshPageDots() {
+    Node* dots = ndPageDots.Get();
+    if (!dots) return;
+    int i = 0;
+    for (Node* dot : dots->Children()) {
+        if (auto* image = dot->GetComponent<Image>())
+            Utils::SetSpriteFrame(image, "UI", i == currentPageIndex ? "page_dot_on" : "page_dot");
+        ++i;
+    }
 }
 
 void MireloLevelScene::BackClicked() {

@@ -1,8 +1,10 @@
 #pragma once
 // The level selection ("LevelScene"): the levels of the current list six to a page, as live
-// miniatures, paged by the arrows. It opens on the page of the player's next level.
+// miniatures, paged by the arrows or by a swipe, the new page sliding in; dots under the page
+// show where the player is. It opens on the page of the player's next level.
 #include "engine/render/Button.h"
 #include "game/config/LevelConfig.h"
+#include "game/frame/BackHandler.h"
 
 #include <memory>
 #include <vector>
@@ -10,7 +12,7 @@
 class Prefab;
 class TypeInfo;
 
-class MireloLevelScene : public Component {
+class MireloLevelScene : public Component, public IBackHandler {
 public:
     static constexpr float RowSpacing = 370;
     static void Reflect(TypeInfo& t);
@@ -29,10 +31,14 @@ public:
     std::vector<LevelConfig> levelConfigs;
     int pageCount = 0;
     std::vector<Ref<Node>> levelItems;   // made once, refilled for every page
+    Ref<Node> ndPageDots;     // one dot a page, the current one lit
+    float SwipeDistance = 120;   // canvas units of a swipe that turns the page
+    float SlideSeconds = 0.25f;
 
     void LeftClicked();
     void RightClicked();
     void BackClicked();
+    void OnBackPressed() override { BackClicked(); }
     void ReloadPage(int page);
     void InitLevels();
     // The page that holds the player's next level (the last page beyond the list).
@@ -44,4 +50,11 @@ protected:
 
 private:
     void SetArrows(bool left, bool right);
+    // Shows `page`, sliding it in from `offset` canvas units (0: at once).
+    void TurnTo(int page, float offset);
+    void SetPageOffset(float x);
+    float PageOffset() const;
+    void MakePageDots();
+    void RefreshPageDots();
+    void OnSwipeReleased(float offset);
 };

@@ -1,9 +1,11 @@
 #include "game/screens/MireloRateComponent.h"
 
+#include "engine/platform/Localization.h"
 #include "engine/resources/Reflection.h"
 #include "game/config/AppConstant.h"
 #include "game/frame/AudioPlayer.h"
 #include "game/player/PlayerMan.h"
+#include "game/screens/NoticeComponent.h"
 #include "game/services/ShareManager.h"
 
 void MireloRateComponent::Reflect(TypeInfo& t) {
@@ -13,9 +15,15 @@ void MireloRateComponent::Reflect(TypeInfo& t) {
 
 void MireloRateComponent::On5StarClicked() {
     AudioPlayer::Instance()->PlayEffectByKey("button");
-    ShareManager::Instance()->OpenMarket(AppConstant::PackageName());
+    const std::string package = AppConstant::PackageName();
     PlayerMan::Instance()->SetRated();
-    Close();
+    if (!package.empty()) {
+        ShareManager::Instance()->OpenMarket(package);
+        Close();
+        return;
+    }
+    // No store page in this build (a desktop copy): the rating is taken, with a thank-you.
+    Close([] { NoticeComponent::CreateAndPopYes(Localization::Translate("rate_thanks"), nullptr); });
 }
 
 void MireloRateComponent::CloseClicked() {

@@ -1,6 +1,6 @@
 #pragma once
-// The rating dialog ("Prefabs/RateView"): five stars open the game's store page and the player
-// is not asked again.
+// The rating dialog ("Prefabs/RateView"): five stars open the game's store page (or, in a build
+// without one, thank the player) and the player is not asked again.
 #include "game/frame/PopupDialog.h"
 
 class TypeInfo;

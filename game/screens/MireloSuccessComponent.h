@@ -53,6 +53,9 @@ public:
     void LobbyClicked();
     void WatchAdsClaimClicked();
     void OnCloseClicked();
+    // Back collects the reward and goes on, as Next does: closing alone would strand the player
+    // on a finished board.
+    void OnBackPressed() override { OnNextClicked(); }
 
     // Removes the banner and closes; nothing of the dialog may be touched afterwards.
     void Close();

@@ -73,3 +73,9 @@ void NoticeComponent::CloseThen(Action& action) {
     AudioPlayer::Instance()->PlayEffectByKey("button");
     Close(std::move(action));   // the dialog is gone before the action runs
 }
+
+void NoticeComponent::OnBackPressed() {
+    const bool question = ndYesNoParent && ndYesNoParent->ActiveSelf();
+    if (question) CancelClicked();
+    else CloseClicked();
+}

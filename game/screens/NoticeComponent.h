@@ -45,6 +45,8 @@ public:
     void ConfirmClicked();
     void CancelClicked();
     void CloseClicked();
+    // Back cancels a question and acknowledges a message.
+    void OnBackPressed() override;
 
 private:
     void CloseThen(Action& action);

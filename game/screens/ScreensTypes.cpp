@@ -1,6 +1,7 @@
 #include "game/screens/ScreensTypes.h"
 
 #include "engine/resources/Reflection.h"
+#include "game/screens/BackKey.h"
 #include "game/screens/ButtonConfig.h"
 #include "game/screens/LevelBottomTabs.h"
 #include "game/screens/LevelsMan.h"
@@ -9,6 +10,7 @@
 #include "game/screens/MireloRateComponent.h"
 #include "game/screens/MireloSuccessComponent.h"
 #include "game/screens/NoticeComponent.h"
+#include "game/screens/PageSwipe.h"
 #include "game/screens/PageView.h"
 #include "game/screens/ScreensShowcase.h"
 #include "game/screens/SettingComponent.h"
@@ -23,6 +25,8 @@ void RegisterScreensTypes() {
     Reflection::Register<MireloLevelItemComponent>("MireloLevelItemComponent");
     Reflection::Register<LevelsMan>("LevelsMan");
     Reflection::Register<PageView>("PageView");
+    Reflection::Register<PageSwipe>("PageSwipe");
+    Reflection::Register<BackKey>("BackKey");
     Reflection::Register<LevelBottomTabs>("LevelBottomTabs");
     Reflection::Register<ButtonConfig>("ButtonConfig");
     Reflection::Register<ScreensShowcase>("ScreensShowcase");

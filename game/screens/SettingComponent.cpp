@@ -6,6 +6,7 @@
 #include "game/config/AppConstant.h"
 #include "game/frame/AudioPlayer.h"
 #include "game/frame/Utils.h"
+#include "game/screens/NoticeComponent.h"
 #include "game/services/ShareManager.h"
 
 namespace {
@@ -92,7 +93,13 @@ std::string SettingComponent::FeedbackBody() {
 
 void SettingComponent::ContactClicked() {
     AudioPlayer::Instance()->PlayEffectByKey("button");
-    ShareManager::Instance()->SendEmail(AppConstant::FeedBackEmail(), FeedbackTitle(), FeedbackBody());
+    const std::string address = AppConstant::FeedBackEmail();
+    // A build without a support address says how to reach support instead of doing nothing.
+    if (address.find('@') == std::string::npos) {
+        NoticeComponent::CreateAndPopYes(Localization::Translate("contact_no_address"), nullptr);
+        return;
+    }
+    ShareManager::Instance()->SendEmail(address, FeedbackTitle(), FeedbackBody());
 }
 
 void SettingComponent::CloseClicked() {

@@ -1,7 +1,9 @@
 #include "game/screens/StartScene.h"
 
+#include "engine/core/App.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DeviceInfo.h"
+#include "engine/platform/Localization.h"
 #include "engine/render/RectTransform.h"
 #include "engine/resources/Reflection.h"
 #include "game/frame/AudioPlayer.h"
@@ -9,6 +11,7 @@
 #include "game/frame/Utils.h"
 #include "game/gameplay/GameMan.h"
 #include "game/player/PlayerMan.h"
+#include "game/screens/NoticeComponent.h"
 #include "game/screens/SettingComponent.h"
 #include "game/services/AdsManager.h"
 #include "game/services/NetworkCheckComponent.h"
@@ -45,6 +48,11 @@ void StartScene::LevelClicked() {
     AudioPlayer::Instance()->PlayEffectByKey("button");
     GameMan::Instance()->levelListType = LevelListType_Normal;
     SceneManager::LoadScene("LevelScene");
+}
+
+void StartScene::OnBackPressed() {
+    NoticeComponent::CreateAndPopYesNo(Localization::Translate("quit_confirm"), Localization::Translate("quit_title"),
+                                       Localization::Translate("cancel_title"), [] { App::Quit(); }, nullptr);
 }
 
 void StartScene::SettingClicked() {

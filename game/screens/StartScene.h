@@ -2,11 +2,12 @@
 // The start screen: Play, Levels and Settings.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/frame/BackHandler.h"
 
 class Node;
 class TypeInfo;
 
-class StartScene : public Component {
+class StartScene : public Component, public IBackHandler {
 public:
     static void Reflect(TypeInfo& t);
     Ref<Node> ndLeftTop;
@@ -14,6 +15,8 @@ public:
     void PlayClicked();
     void LevelClicked();
     void SettingClicked();
+    // The back button on the first screen asks before it quits the game.
+    void OnBackPressed() override;
 
 protected:
     void Start() override;

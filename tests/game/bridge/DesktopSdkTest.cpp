@@ -52,6 +52,7 @@ TEST_F(DesktopSdkTest, AdvertsAnswerAsThePhoneSdkDoes) {
         {"interstitial after the countdown", "showInterstitalAd", 5.2,
          {{"onShowInterstitialAdStart", ""}, {"onInterstitialAdFinished", R"({"channelName":"desktop"})"}}},
     };
+    ScopedEnv interstitials("MIRELO_DESKTOP_INTERSTITIALS", "on");   // a desktop build has them off
     RecordCallbacks({"onShowInterstitialAdStart", "onInterstitialAdFinished", "onShowVideoAdBegin", "onVideoAdFinished",
                      "onShowVideoAdEnd"});
     for (const Case& k : cases) {

@@ -1,5 +1,7 @@
 // The level selection: pages of six live miniatures opened on the player's page, locked and
 // unlocked cards, the arrows; the paging view and the tab bar used by other screens.
+#include "engine/render/Image.h"
+#include "engine/render/RectTransform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 #include "game/config/ConfigMan.h"
@@ -148,7 +150,7 @@ TEST_F(LevelSelectionTest, PagingRefillsTheCardsWithFreshMiniatures) {
     EXPECT_FALSE(Interactable(scene->leftButton));
 }
 
-TEST_F(LevelSelectionTest, AnUnlockedCardStartsItsLevelAndALockedOneOnlyClicks) {
+TEST_F(LevelSelectionTest, AnUnlockedCardStartsItsLevelAndALockedOneClicksAndWobbles) {
     MireloLevelScene* scene = Open(45, 3);
     ASSERT_NE(scene, nullptr);
     const auto cards = ShownCards(*scene);
@@ -158,11 +160,73 @@ TEST_F(LevelSelectionTest, AnUnlockedCardStartsItsLevelAndALockedOneOnlyClicks) 
     EXPECT_FALSE(SceneManager::HasPendingLoad());
     EXPECT_EQ(Game()->CurrentLevel(), 1);
     EXPECT_EQ(AudioPlayer::Instance()->effects.size(), sounds + 1) << "the button sound";
+    Node* locked = cards[4]->node();
+    App::RunFrames(3);
+    EXPECT_GT(std::abs(locked->GetLocalRotation()), 1.f) << "the locked card wobbles";
+    cards[4]->LevelClicked();   // a second tap mid-wobble starts again from rest
+    App::RunSeconds(0.4);
+    EXPECT_FLOAT_EQ(locked->GetLocalRotation(), 0.f) << "and comes to rest upright";
     cards[1]->LevelClicked();   // level 2
     EXPECT_EQ(Game()->CurrentLevel(), 2);
     EXPECT_TRUE(SceneManager::HasPendingLoad());
     App::RunFrames(2);
     EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "GameScene");
+}
+
+TEST_F(LevelSelectionTest, ASwipeTurnsThePageAndAShortOneSlidesBack) {
+    MireloLevelScene* scene = Open(45, 13);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->currentPageIndex, 2);
+    const auto litDot = [&] {
+        int lit = -1, i = 0;
+        for (Node* dot : scene->ndPageDots->Children()) {
+            auto* image = dot->GetComponent<Image>();
+            if (image && image->sprite && image->sprite->name == "page_dot_on") lit = i;
+            ++i;
+        }
+        return lit;
+    };
+    ASSERT_EQ(scene->ndPageDots->Children().size(), 8u) << "a dot a page";
+    EXPECT_EQ(litDot(), 2);
+    const auto pageX = [&] { return scene->levelPage->GetComponent<RectTransform>()->anchoredPosition.x; };
+    const struct {
+        const char* what;
+        float fromX, toX;   // world units: 1 unit is 100 canvas units here
+        int page;
+    } swipes[] = {
+        {"a swipe to the left shows the next page", 2.5f, -2.5f, 3},
+        {"a swipe to the right shows the page before", -2.5f, 2.5f, 2},
+        {"a short swipe turns nothing", 0.5f, -0.3f, 2},
+        {"a swipe that starts on a card turns the page and starts no level", 1.8f, -2.0f, 3},
+    };
+    for (const auto& s : swipes) {
+        SCOPED_TRACE(s.what);
+        Replay("{\"drag\": [[" + std::to_string(s.fromX) + ", 0.4], [" + std::to_string(s.toX) + ", 0.4]]}");
+        EXPECT_NE(pageX(), 0.f) << "the page is under way right after the release";
+        Replay(R"({"wait": 0.3})");
+        EXPECT_EQ(scene->currentPageIndex, s.page);
+        EXPECT_NEAR(pageX(), 0.f, 0.01f) << "and has come to rest";
+        EXPECT_EQ(litDot(), s.page);
+        EXPECT_FALSE(SceneManager::HasPendingLoad());
+        ASSERT_EQ(SceneManager::GetActiveScene()->Name(), "LevelScene");
+    }
+    scene->RightClicked();
+    EXPECT_EQ(scene->currentPageIndex, 4);
+    EXPECT_GT(pageX(), 100.f) << "an arrow slides the page in from its side";
+    Replay(R"({"wait": 0.3})");
+    EXPECT_NEAR(pageX(), 0.f, 0.01f);
+}
+
+TEST_F(LevelSelectionTest, FinishedLevelsAreMarkedAndTheNextOneStandsOut) {
+    MireloLevelScene* scene = Open(45, 3);
+    ASSERT_NE(scene, nullptr);
+    const auto cards = ShownCards(*scene);
+    ASSERT_EQ(cards.size(), 6u);
+    for (size_t i = 0; i < cards.size(); ++i) {
+        SCOPED_TRACE("level " + std::to_string(i + 1));
+        EXPECT_EQ(Shown(cards[i]->ndDone), i < 2) << "levels 1 and 2 are finished";
+        EXPECT_EQ(Shown(cards[i]->ndCurrent), i == 2) << "level 3 is next";
+    }
 }
 
 TEST_F(LevelSelectionTest, TheMiniatureTemplateIsNamedWithTwoDigits) {

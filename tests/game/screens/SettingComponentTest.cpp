@@ -4,6 +4,7 @@
 #include "game/config/AppConstant.h"
 #include "game/frame/AudioPlayer.h"
 #include "game/screens/MireloRateComponent.h"
+#include "game/screens/NoticeComponent.h"
 #include "game/screens/SettingComponent.h"
 #include "tests/game/screens/ScreensFixture.h"
 
@@ -75,6 +76,7 @@ TEST_F(SettingsTest, MusicOffPausesThePlayingTrackAndOnResumesItWithoutStartingA
 }
 
 TEST_F(SettingsTest, TheVersionAndTheFeedbackMailCarryTheDeviceFactsInOrder) {
+    ScopedEnv support("MIRELO_SUPPORT_EMAIL", "help@mirelo.example");
     Bridge()->SetAnswer("getVersion", std::string("1.4.2"));
     DeviceInfo::OverrideLocale("en_GB.UTF-8");
     DeviceInfo::OverrideModel("Pixel 7");
@@ -96,7 +98,22 @@ TEST_F(SettingsTest, TheVersionAndTheFeedbackMailCarryTheDeviceFactsInOrder) {
     EXPECT_TRUE(HasDialog()) << "the dialog stays open";
 }
 
+TEST_F(SettingsTest, ContactWithoutASupportAddressSaysHowToReachSupport) {
+    ScopedEnv support("MIRELO_SUPPORT_EMAIL", "");
+    auto* dlg = SettingComponent::CreateAndPop();
+    ASSERT_NE(dlg, nullptr);
+    dlg->ContactClicked();
+    EXPECT_TRUE(Bridge()->CallsOf("sendEmail").empty()) << "no mail to nobody";
+    auto* notice = TopDialog<NoticeComponent>();
+    ASSERT_NE(notice, nullptr) << "the press answers with a notice";
+    EXPECT_EQ(Label(notice->lbInfo), Localization::Translate("contact_no_address"));
+    EXPECT_NE(Label(notice->lbInfo), "contact_no_address") << "a translated text";
+    notice->OkClicked();
+    EXPECT_NE(TopDialog<SettingComponent>(), nullptr) << "back on the settings";
+}
+
 TEST_F(SettingsTest, FiveStarsOpenTheStorePageAndMarkThePlayerAsRated) {
+    ScopedEnv package("MIRELO_PACKAGE_ID", "com.mirelo.game");
     auto* rate = MireloRateComponent::CreateAndPop();
     ASSERT_NE(rate, nullptr);
     ASSERT_FALSE(Player()->player.rated);
@@ -112,4 +129,17 @@ TEST_F(SettingsTest, FiveStarsOpenTheStorePageAndMarkThePlayerAsRated) {
     rate->CloseClicked();
     EXPECT_EQ(Bridge()->CallsOf("openApplicationMarket").size(), 1u) << "closing opens nothing";
     EXPECT_FALSE(HasDialog());
+}
+
+TEST_F(SettingsTest, FiveStarsInABuildWithoutAStorePageThankThePlayer) {
+    ScopedEnv package("MIRELO_PACKAGE_ID", "");
+    auto* rate = MireloRateComponent::CreateAndPop();
+    ASSERT_NE(rate, nullptr);
+    rate->On5StarClicked();
+    EXPECT_TRUE(Bridge()->CallsOf("openApplicationMarket").empty());
+    EXPECT_TRUE(Player()->player.rated);
+    auto* thanks = TopDialog<NoticeComponent>();
+    ASSERT_NE(thanks, nullptr) << "the rate dialog closed into a thank-you";
+    EXPECT_EQ(Label(thanks->lbInfo), Localization::Translate("rate_thanks"));
+    EXPECT_EQ(DialogManager::Instance()->dialogStack.size(), 1u);
 }

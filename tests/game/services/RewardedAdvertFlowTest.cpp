@@ -7,6 +7,7 @@
 #include "game/player/PlayerMan.h"
 #include "game/services/AdsManager.h"
 #include "game/bridge/DesktopSdk.h"
+#include "tests/engine/platform/TempFolder.h"
 #include "tests/game/services/SdkServicesFixture.h"
 
 #include <fstream>
@@ -162,7 +163,35 @@ TEST_F(RewardedAdvertFlowTest, OnTheDesktopThePlayerWatchesTheOverlayAndIsPaid) 
 
 namespace {
 
+TEST_F(RewardedAdvertFlowTest, OnTheDesktopInterstitialsComeOnlyWhenTheSettingTurnsThemOn) {
+    AndroidUtils::SetBridge(AndroidUtils::MakeBridge("desktop"));
+    auto* desktop = AndroidUtils::BridgeAs<DesktopSdk>();
+    ASSERT_NE(desktop, nullptr);
+    AdsManager* ads = AdsManager::Instance();
+    now += 41'000;   // past the first interval of the run
+    const struct {
+        const char* setting;
+        bool shown;
+    } cases[] = {{nullptr, false}, {"", false}, {"0", false}, {"off", false}, {"1", true}, {"on", true}};
+    for (const auto& c : cases) {
+        ScopedEnv interstitials("MIRELO_DESKTOP_INTERSTITIALS", c.setting);
+        int ended = 0;
+        EXPECT_EQ(ads->ShowInterstitial(AdsPlace_Pass, [&] { ++ended; }), c.shown) << (c.setting ? c.setting : "unset");
+        EXPECT_EQ(desktop->CurrentAdvert() != nullptr, c.shown);
+        if (AdvertOverlay* advert = desktop->CurrentAdvert()) {
+            App::RunSeconds(5.2);
+            advert->ndClose->GetComponent<Button>()->onClick.Invoke();
+            App::RunFrames(1);   // the overlay goes at the end of the frame
+            EXPECT_EQ(ended, 1);
+            now += 41'000;
+        }
+        // Rewarded videos are the player's choice: always offered while no advert is up.
+        EXPECT_TRUE(ads->IsRewardVideoReady()) << (c.setting ? c.setting : "unset");
+    }
+}
+
 TEST_F(RewardedAdvertFlowTest, OnTheDesktopAnInterstitialEndsWithItsCallbackAfterTheCountdown) {
+    ScopedEnv interstitials("MIRELO_DESKTOP_INTERSTITIALS", "1");
     AndroidUtils::SetBridge(AndroidUtils::MakeBridge("desktop"));
     auto* desktop = AndroidUtils::BridgeAs<DesktopSdk>();
     ASSERT_NE(desktop, nullptr);
