@@ -27,6 +27,13 @@ KeyCode MapKey(SDL_Keycode k) {
         case SDLK_END: return KeyCode::End;
         case SDLK_TAB: return KeyCode::Tab;
         case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_UP: return KeyCode::Up;
+        case SDLK_DOWN: return KeyCode::Down;
+        case SDLK_LCTRL: return KeyCode::LeftControl;
+        case SDLK_RCTRL: return KeyCode::RightControl;
+        case SDLK_r: return KeyCode::R;
+        case SDLK_t: return KeyCode::T;
+        case SDLK_z: return KeyCode::Z;
         default: return KeyCode::None;
     }
 }

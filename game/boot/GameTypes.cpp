@@ -9,6 +9,7 @@
 #include "game/boot/LogicMan.h"
 #include "game/config/ConfigTypes.h"
 #include "game/economy/EconomyTypes.h"
+#include "game/editor/EditorTypes.h"
 #include "game/frame/FrameTypes.h"
 #include "game/gameplay/GameplayTypes.h"
 #include "game/player/PlayerTypes.h"
@@ -35,5 +36,6 @@ void RegisterGameTypes() {
     RegisterEconomyTypes();
     RegisterScreensTypes();
     RegisterServicesTypes();
+    RegisterEditorTypes();
     RegisterBootTypes();
 }

@@ -26,6 +26,7 @@
 #include "game/frame/DialogManager.h"
 #include "game/frame/Utils.h"
 #include "game/gameplay/Bathtub.h"
+#include "game/gameplay/BrickLevel.h"
 #include "game/gameplay/EconomyScreens.h"
 #include "game/gameplay/GameMan.h"
 #include "game/gameplay/GuidePath.h"
@@ -208,7 +209,14 @@ std::string MireloGameScene::LevelTemplatePath(int id) {
 bool MireloGameScene::InitLevelConfig() {
     std::string path = templateToLoad ? templateToLoad->Path() : LevelTemplatePath(config.id);
     std::string error;
-    std::shared_ptr<Prefab> prefab = templateToLoad ? templateToLoad : Resources::LoadPrefab(path, &error);
+    std::shared_ptr<Prefab> prefab = templateToLoad;
+    // A level painted in the editor is built from its bricks; a level of the table from its template.
+    if (!prefab && IsTryLevel() && !config.bricks.empty()) {
+        path += " (painted)";
+        prefab = BrickLevel::BuildPrefab(config, &error);
+    } else if (!prefab) {
+        prefab = Resources::LoadPrefab(path, &error);
+    }
     if (!prefab) {
         Log::Error("no level template:" + path + (error.empty() ? "" : " (" + error + ")"));
         return false;
@@ -606,6 +614,9 @@ void MireloGameScene::SkinClicked() {
 
 void MireloGameScene::BackClicked() {
     PlayButtonSound();
+    // The editor opens the flow's level again: a won try-out brings its drawn lines back as the solution.
+    GameMan* flow = GameMan::Instance();
+    if (cacheLineHints && !cacheLineHints->empty() && flow->levelConfig) flow->levelConfig->lineHints = *cacheLineHints;
     SceneManager::LoadScene("EditorScene");
 }
 
