@@ -1,6 +1,7 @@
 #include "game/editor/EditorScene.h"
 
 #include "engine/core/Routine.h"
+#include "engine/core/Seam.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
@@ -26,6 +27,8 @@
 #include "game/gameplay/BrickLevel.h"
 #include "game/gameplay/GameMan.h"
 #include "game/gameplay/MireloGameScene.h"
+#include "game/gameplay/PlayScreens.h"
+#include "game/player/AppsMan.h"
 #include "game/screens/NoticeComponent.h"
 
 #include <charconv>
@@ -68,6 +71,10 @@ const ElementDetailConfig& Selected(const Ref<EditorPickBrick>& palette) {
 
 void EditorScene::Awake() {
     Instance = this;
+    // The editor can be opened straight away: the game and its tables come up here.
+    AppsMan::Instance()->SelectApp(AppName_Mirelo);
+    if (DataStart* start = Seam<DataStart>::Get(); start && !start->StartGame())
+        Log::Error("cannot start: " + start->StartError());
     level.onAdded = [this](size_t index, const BrickConfig& brick) { CreateBrick(index, brick); };
     level.onRemoved = [this](size_t index) { RemoveBrickNode(index); };
     level.onCleared = [this] {
