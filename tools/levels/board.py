@@ -10,7 +10,8 @@ import os
 import re
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-RESOURCES = os.path.join(ROOT, "resources")
+# Another resource folder (a copy a test writes into) through the variable the game reads too.
+RESOURCES = os.environ.get("MIRELO_RESOURCES") or os.path.join(ROOT, "resources")
 LEVELS_DIR = os.path.join(RESOURCES, "Mirelo", "Prefabs", "Levels")
 CONFIG_FILE = os.path.join(RESOURCES, "Mirelo", "Config", "LevelConfigs.json")
 ATLAS = os.path.join(RESOURCES, "Mirelo", "SquareUI")
