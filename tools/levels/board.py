@@ -225,10 +225,13 @@ class Obstacle:
 
 
 class Level:
-    def __init__(self, number):
+    def __init__(self, number, data=None):
+        """Level `number` from its file, or from `data` (the file's JSON) when given."""
         self.number = number
-        with open(level_path(number), encoding="utf-8") as f:
-            self.root = build(json.load(f), level_name(number))
+        if data is None:
+            with open(level_path(number), encoding="utf-8") as f:
+                data = json.load(f)
+        self.root = build(data, level_name(number))
         self.pieces = []
         self.obstacles = []
         self.decorations = []

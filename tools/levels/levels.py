@@ -1,21 +1,26 @@
 #!/usr/bin/env python3
-"""Mirelo's level tool: the level table with difficulty scores, solution lines, board checks.
+"""Mirelo's level tool: what each level asks of the player, the board rules, solution lines.
 
-    levels.py table              every level with its score
-    levels.py check [N ...]      board rules and solution lines (all levels by default)
+    levels.py table [N ...]      every level's measures, its difficulty score, the curve and the targets
+    levels.py check [N ...]      board rules and solution lines (all levels by default; --quiet)
     levels.py lines N ...        write levels' solution lines from solutions.json into LevelConfigs.json
-    levels.py replay N [K]       a replay script that draws level N's K-th wrong pairing (or its solution)
-    levels.py wrong              write the wrong pairings of solutions.json for the game's decoy test
+    levels.py draft N PLAN.json  draft level N from a plan of rooms and pieces (see draft.py)
+    levels.py replay N [K]       a replay script that draws level N's K-th wrong drawing (or its solution)
+    levels.py wrong              write the decoy and grand levels' wrong drawings for the game's test
+    levels.py sheet GAME OUT.png [N ...]   a contact sheet of the boards, as the game shows them
 See README.md.
 """
 import json
 import math
 import os
+import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import board  # noqa: E402
+import measure  # noqa: E402
 from board import Level, level_name, level_numbers  # noqa: E402
 from lines import build_lines, length, replay  # noqa: E402
 
@@ -68,109 +73,30 @@ def load_solutions():
         return {int(k): v for k, v in json.load(f).items() if not k.startswith("_")}
 
 
-# --- regions and pairings ------------------------------------------------------------------
+# --- the measures ---------------------------------------------------------------------------
 
-def regions(level):
-    """Labels each port with the open area it sits in (areas split by obstacles)."""
-    step = 0.1
-    nx, ny = int(3.5 / step), int(5.6 / step)
-    label = {}
-    free = {}
+class Measures:
+    """What a level asks of the player (see measure.py), with its difficulty score."""
 
-    def is_free(c):
-        if c not in free:
-            p = (c[0] * step, c[1] * step)
-            free[c] = abs(c[0]) <= nx and abs(c[1]) <= ny and level.clearance(p) > board.CAST + 0.02
-        return free[c]
+    def __init__(self, level, lines, samples=400):
+        self.rooms = measure.Rooms(level)
+        self.found, self.complete = measure.solutions(level, self.rooms)
+        self.needed, self.unused = measure.needed_pieces(level, self.found)
+        self.shapes = measure.distinct_solutions(level, self.rooms, self.found)
+        self.fatal, self.plausible = measure.fatal_first_lines(level, self.rooms)
+        self.win, self.stall = measure.random_play(level, self.rooms, samples)
+        self.logic = -math.log2(max(self.win, 0.5 / samples))
+        self.signature = measure.signature(level, self.rooms)
+        self.length = length(lines)
+        n = self.shapes
+        # Logic first (the bits a random player lacks), then what makes it long to think through:
+        # fewer solutions, more fatal first lines, rooms, ports and the drawing itself.
+        self.score = round(3.0 * self.logic + 0.6 * math.log2(1 + len(self.fatal)) -
+                           0.4 * math.log2(max(n, 1)) + 0.5 * (self.rooms.count - 1) +
+                           0.15 * len(level.ports()) + 0.04 * self.length, 1)
 
-    out = {}
-    count = 0
-    for port in level.ports():
-        c = (round(port.pos[0] / step), round(port.pos[1] / step))
-        if c not in label:
-            count += 1
-            stack = [c]
-            label[c] = count
-            while stack:
-                x, y = stack.pop()
-                for n in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
-                    if n not in label and is_free(n):
-                        label[n] = count
-                        stack.append(n)
-        out[port] = label[c]
-    return out
-
-
-def sensible(a, b):
-    """A line a player might well draw: not within one pipe, not tap to tap or target to target."""
-    if a.pipe is b.pipe:
-        return False
-    return not (a.pipe.tag == b.pipe.tag and a.pipe.tag in ("Start", "Finish"))
-
-
-def candidate_lines(level, area):
-    ports = level.ports()
-    return [(p, q) for i, p in enumerate(ports) for q in ports[i + 1:] if area[p] == area[q] and sensible(p, q)]
-
-
-def can_win(level, area, drawn):
-    """Whether lines added to `drawn` can still bring water to every target. A winning drawing can
-    always be drawn as water spreading from the taps, each new line joining a wet piece to a dry one,
-    so the search only grows the wet set (remembering the states it has seen)."""
-    used = {p for line in drawn for p in line}
-    pieces = level.pieces
-    seen = set()
-
-    def wet_of(lines):
-        wet = {piece for piece in pieces if piece.tag == "Start"}
-        grew = True
-        while grew:
-            grew = False
-            for a, b in lines:
-                if (a.pipe in wet) != (b.pipe in wet):
-                    wet |= {a.pipe, b.pipe}
-                    grew = True
-        return wet
-
-    targets = [t for t in level.targets()]
-    ports = level.ports()
-
-    def search(lines, used):
-        wet = wet_of(lines)
-        if all(t in wet for t in targets):
-            return True
-        key = (frozenset(used), frozenset(p.name for p in wet))
-        if key in seen:
-            return False
-        seen.add(key)
-        # Water only moves on through pipes (a tap or a target passes nothing on).
-        sources = [p for p in ports if p not in used and p.pipe in wet and (p.pipe.tag != "Finish")]
-        sinks = [p for p in ports if p not in used and p.pipe not in wet and p.pipe.tag != "Start"]
-        for a in sources:
-            for b in sinks:
-                if area[a] == area[b]:
-                    if search(lines + [(a, b)], used | {a, b}):
-                        return True
-        return False
-
-    return search(list(drawn), used)
-
-
-def traps(level):
-    """The lines a player might well draw (sensible, both ends in one open area) after which the
-    level can no longer be won: the plausible wrong pairings. Returns (traps, candidate lines)."""
-    area = regions(level)
-    lines = candidate_lines(level, area)
-    found = [line for line in lines if not can_win(level, area, [line])]
-    return found, lines
-
-
-def score(level, lines):
-    found, candidates = traps(level)
-    s = (0.25 * len(level.ports()) + 1.0 * len(level.pipes()) + 1.5 * len(level.taps()) +
-         1.5 * len(level.targets()) + 0.4 * len(level.obstacles) + 1.5 * math.log2(1 + len(found)) +
-         0.1 * length(lines))
-    return round(s, 1), len(candidates), len(found)
+    def solutions_text(self):
+        return ("%d" if self.complete else ">%d") % self.shapes
 
 
 # --- the board rules -----------------------------------------------------------------------
@@ -233,23 +159,96 @@ def check_board(level):
 
 # --- commands ------------------------------------------------------------------------------
 
-def cmd_table(_args):
+def chapters():
+    """The chapters as (first, last, name), from solutions.json."""
+    with open(SOLUTIONS, encoding="utf-8") as f:
+        return [tuple(c) for c in json.load(f).get("_chapters", [])]
+
+
+def chapter_of(n, chaps):
+    return next((c for c in chaps if c[0] <= n <= c[1]), None)
+
+
+def cmd_table(args):
+    """Every level's measures and difficulty, the curve, and the targets of the set."""
     configs = {e["id"]: e for e, _ in read_configs()}
-    notes = {}
-    if os.path.exists(SOLUTIONS):
-        notes = {n: s.get("note", "") for n, s in load_solutions().items()}
-    print("level  ports pipes taps targets obst  traps/lines  length  score  what")
-    prev = None
-    for n in level_numbers():
+    sols = load_solutions()
+    chaps = chapters()
+    numbers = [int(a) for a in args] or level_numbers()
+    print("level ports rooms  sols fatal/lines  win stall logic  score  curve                what")
+    measured = {}
+    first_of = {}
+    for n in numbers:
         level = Level(n)
-        lines = solution_lines(configs, n)
-        s, total, failing = score(level, lines)
-        trend = "" if prev is None else ("+" if s > prev else "-" if s < prev else "=")
-        prev = s
-        print("%5d  %5d %5d %4d %7d %4d  %5d/%-5d  %6.1f  %5.1f%s %s" % (
-            n, len(level.ports()), len(level.pipes()), len(level.taps()), len(level.targets()),
-            len(level.obstacles), failing, total, length(lines), s, trend or " ", notes.get(n, "")))
+        m = Measures(level, solution_lines(configs, n))
+        measured[n] = m
+        same = first_of.setdefault(m.signature, n)
+        chap = chapter_of(n, chaps)
+        if chap and chap[0] == n:
+            print("--- %s (%d-%d)" % (chap[2], chap[0], chap[1]))
+        note = sols.get(n, {}).get("note", "")
+        if same != n:
+            note = "[same puzzle as %d] %s" % (same, note)
+        print("%5d %5d %5d %5s %5d/%-5d %4.2f %5.2f %5.1f %6.1f  %-20s %s" % (
+            n, len(level.ports()), m.rooms.count, m.solutions_text(), len(m.fatal), len(m.plausible),
+            m.win, m.stall, m.logic, m.score, "#" * max(1, min(20, int(round(m.score)))), note))
+    print()
+    for line in targets(measured, chaps):
+        print(line)
     return 0
+
+
+def targets(measured, chaps):
+    """The set's targets: a hard last third, chapters ending on a peak, distinct puzzles, no leaks."""
+    out = []
+    numbers = sorted(measured)
+    last = numbers[len(numbers) * 2 // 3:]
+    if last:
+        avg = sum(measured[n].win for n in last) / len(last)
+        out.append("random win in the last third (%d-%d): %.2f on average (target: at most 0.30)" %
+                   (last[0], last[-1], avg))
+    for first, end, name in chaps:
+        inner = [n for n in numbers if first <= n <= end]
+        if end in measured and len(inner) > 1:
+            rank = 1 + sum(measured[n].score > measured[end].score for n in inner)
+            out.append("chapter %s: its last level %d ranks %d of %d by score" % (name, end, rank, len(inner)))
+    distinct = len({measured[n].signature for n in numbers})
+    out.append("distinct puzzles: %d of %d" % (distinct, len(numbers)))
+    return out
+
+
+def check_rules(level, sol, pairs):
+    """The rules of a whole board: its rooms seal as meant, also through the bands; every port the
+    solution leaves free is a named decoy; a room with an odd number of ports (where a wrong drawing
+    can never use every port, so the water never runs) only on a level marked as needing Retry."""
+    problems = []
+    rooms = measure.Rooms(level)
+    meant = sol.get("rooms", 1)
+    if rooms.count != meant:
+        problems.append("%d rooms where %d are meant (\"rooms\" in solutions.json)" % (rooms.count, meant))
+    for p, q in measure.band_leaks(level, rooms):
+        problems.append("the rooms of %s and %s meet through a button band" % (p, q))
+    decoys = sol.get("decoys", [])
+    used = {p for pair in pairs for p in pair}
+    named = lambda p: p.pipe.name in decoys or p.ref in decoys  # noqa: E731
+    for p in level.ports():
+        if p not in used and not named(p):
+            problems.append("port %s is not needed by the solution and is not a named decoy" % p)
+        if p in used and named(p):
+            problems.append("decoy %s is used by the solution" % p)
+    known = {p.pipe.name for p in level.ports()} | {p.ref for p in level.ports()}
+    for d in decoys:
+        if d not in known:
+            problems.append("decoy %s is no piece or port of the level" % d)
+    odd = measure.odd_rooms(rooms)
+    if odd and not sol.get("retry"):
+        for r in odd:
+            ports = ", ".join(str(p) for p in rooms.ports_by_room()[r])
+            problems.append("a room has an odd number of ports (%s): a wrong drawing stalls the board; "
+                            "mark the level \"retry\" or even it out" % ports)
+    if sol.get("retry") and not odd:
+        problems.append("marked \"retry\" but every room has an even number of ports")
+    return problems
 
 
 def check_level(n, configs, verbose=True):
@@ -259,9 +258,11 @@ def check_level(n, configs, verbose=True):
     if not lines:
         problems.append("no solution lines")
     else:
-        p2, w2, _, _ = replay(level, lines)
+        p2, w2, pairs, _ = replay(level, lines)
         problems += p2
         warnings += w2
+        if not p2:
+            problems += check_rules(level, load_solutions().get(n, {}), pairs)
     if verbose or problems:
         status = "ok" if not problems else "FAILED"
         print("%s: %s" % (level_name(n), status))
@@ -273,19 +274,35 @@ def check_level(n, configs, verbose=True):
 
 
 def cmd_check(args):
+    quiet = "--quiet" in args
+    args = [a for a in args if a != "--quiet"]
     configs = {e["id"]: e for e, _ in read_configs()}
     numbers = [int(a) for a in args] or level_numbers()
     missing = [n for n in configs if n not in level_numbers()]
-    ok = all([check_level(n, configs) for n in numbers])
+    ok = all([check_level(n, configs, not quiet) for n in numbers])
+    if not args and level_numbers() != list(range(1, len(level_numbers()) + 1)):
+        print("FAILED: the level files are not numbered 1 to %d without a gap" % len(level_numbers()))
+        ok = False
+    for n in level_numbers():
+        if not args and n not in configs:
+            print("%s: FAILED\n  problem: has no entry in LevelConfigs.json" % level_name(n))
+            ok = False
+    retry = sorted(n for n, s in load_solutions().items() if s.get("retry"))
+    if len(retry) > max(1, len(level_numbers()) // 20):
+        print("FAILED: %d levels need Retry after a wrong drawing (%s); at most one in twenty may" %
+              (len(retry), ", ".join(map(str, retry))))
+        ok = False
     for n in missing:
         print("%s: FAILED\n  problem: in LevelConfigs.json but has no level file" % level_name(n))
         ok = False
+    if quiet:
+        print("%d levels checked: %s" % (len(numbers), "ok" if ok else "FAILED"))
     return 0 if ok else 1
 
 
 def cmd_lines(args):
     solutions = load_solutions()
-    numbers = [int(a) for a in args] or sorted(solutions)
+    numbers = [int(a) for a in args] or sorted(n for n, s in solutions.items() if "lines" in s)
     entries = []
     for n in numbers:
         if n <= 5:
@@ -310,7 +327,7 @@ def cmd_replay(args):
         configs = {e["id"]: e for e, _ in read_configs()}
         lines = solution_lines(configs, n)
     else:
-        lines = build_lines(level, load_solutions()[n]["wrong"][k - 1])
+        lines = build_lines(level, wrong_routes(n, load_solutions()[n])[k - 1])
     for pts in lines:
         print(json.dumps({"drag": [list(p) for p in pts], "step": 0.25}))
         print(json.dumps({"frames": 2}))
@@ -319,13 +336,52 @@ def cmd_replay(args):
     return 0
 
 
+def tempting_wrong(level):
+    """A wrong drawing that starts with the shortest fatal first line and then joins every other
+    port, nearest first, in the same room (None when the lines cannot be drawn)."""
+    rooms = measure.Rooms(level)
+    fatal, _ = measure.fatal_first_lines(level, rooms)
+    for first in sorted(fatal, key=lambda pq: math.dist(pq[0].pos, pq[1].pos)):
+        free = [p for p in level.ports() if p not in first]
+        route = [[first[0].ref, first[1].ref]]
+        pairs = sorted(((p, q) for i, p in enumerate(free) for q in free[i + 1:] if rooms.of[p] == rooms.of[q]),
+                       key=lambda pq: (not measure.sensible(*pq), math.dist(pq[0].pos, pq[1].pos)))
+        left = set(free)
+        for p, q in pairs:
+            if p in left and q in left:
+                left -= {p, q}
+                route.append([p.ref, q.ref])
+        if left:
+            continue
+        try:
+            pts = build_lines(level, route)
+        except ValueError:
+            continue
+        problems, _, pairs_drawn, _ = replay(level, pts)
+        if any("leaves dry" in p for p in problems) and len(pairs_drawn) == len(route):
+            return route
+    return None
+
+
+def wrong_routes(n, sol):
+    """A level's wrong drawings: those of solutions.json, or for a decoy or grand level one found."""
+    if sol.get("wrong"):
+        return sol["wrong"]
+    if sol.get("note", "").startswith(("decoy", "grand")):
+        route = tempting_wrong(Level(n))
+        return [route] if route else []
+    return []
+
+
 def cmd_wrong(_args):
-    """Writes every level's wrong pairings as level entries whose lines are those pairings, after
-    checking by the game's rules that each joins every port and leaves a target dry."""
+    """Writes the wrong drawings of the decoy and grand levels as level entries whose lines are those
+    drawings, after checking by the game's rules that each joins every port and leaves a target dry."""
     entries, ok = [], True
     for n, sol in sorted(load_solutions().items()):
+        if n not in level_numbers():
+            continue
         level = Level(n)
-        for k, route in enumerate(sol.get("wrong", []), 1):
+        for k, route in enumerate(wrong_routes(n, sol), 1):
             pts = build_lines(level, route)
             problems, _, pairs, _ = replay(level, pts)
             dry = any("leaves dry" in p for p in problems)
@@ -341,9 +397,62 @@ def cmd_wrong(_args):
     return 0 if ok else 1
 
 
+def cmd_sheet(args):
+    """A contact sheet of the boards: each level as the game shows it (the game binary, started under
+    a virtual display, takes the screenshots), tiled ten a row with ImageMagick's montage."""
+    if len(args) < 2:
+        print("usage: levels.py sheet GAME OUT.png [N ...]")
+        return 2
+    game, out = os.path.abspath(args[0]), os.path.abspath(args[1])
+    numbers = [int(a) for a in args[2:]] or level_numbers()
+    shots = tempfile.mkdtemp(prefix="mirelo-sheet-")
+    data = tempfile.mkdtemp(prefix="mirelo-sheet-data-")
+    script = "".join('"$0" --data-dir "$1" --level %d --frames 8 --screenshot "$2/%03d.png" >/dev/null 2>&1 || exit 1\n'
+                     % (n, n) for n in numbers)
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 720x1280x24", "sh", "-c", script, game, data, shots],
+                   check=True, env=env)
+    subprocess.run(["montage"] + sum((["-label", str(n), os.path.join(shots, "%03d.png" % n)] for n in numbers), []) +
+                   ["-tile", "10x", "-geometry", "216x384+6+6", "-font", "DejaVu-Sans", "-pointsize", "20", out], check=True)
+    print("%s: %d boards" % (out, len(numbers)))
+    return 0
+
+
+def cmd_draft(args):
+    """Drafts level N from a plan file, keeps it apart from every other level's puzzle, writes its
+    solutions.json entry and its lines."""
+    import draft
+    n = int(args[0])
+    with open(args[1], encoding="utf-8") as f:
+        plan = json.load(f)
+    others = set()
+    for k in level_numbers():
+        if k != n:
+            level = Level(k)
+            others.add(measure.signature(level, measure.Rooms(level)))
+    result = draft.draft(n, plan, others, attempts=int(plan.get("attempts", 400)))
+    if result is None:
+        print("%s: no board keeps the rules and the plan's measures" % level_name(n))
+        return 1
+    entry, _, (win, shapes, _) = result
+    with open(SOLUTIONS, encoding="utf-8") as f:
+        sols = json.load(f)
+    sols[str(n)] = entry
+    write_solutions(sols)
+    print("%s: random play wins %.2f, %d solutions" % (level_name(n), win, shapes))
+    return cmd_lines([str(n)])
+
+
+def write_solutions(sols):
+    """solutions.json, one level a line, the chapters first."""
+    keys = sorted(sols, key=lambda k: (not k.startswith("_"), int(k) if k.isdigit() else 0))
+    with open(SOLUTIONS, "w", encoding="utf-8") as f:
+        f.write("{\n" + ",\n".join("  %s: %s" % (json.dumps(k), json.dumps(sols[k])) for k in keys) + "\n}\n")
+
+
 def main(argv):
     commands = {"table": cmd_table, "check": cmd_check, "lines": cmd_lines, "replay": cmd_replay,
-                "wrong": cmd_wrong}
+                "wrong": cmd_wrong, "sheet": cmd_sheet, "draft": cmd_draft}
     if len(argv) < 2 or argv[1] not in commands:
         print(__doc__)
         return 2

@@ -119,11 +119,11 @@ def build_lines(level, routes):
     """Solution points for each line route, routing around obstacles between given waypoints."""
     used = set()
     out = []
-    for route in routes:
-        first, last = endpoints(level, route)
+    for stops_of in routes:
+        first, last = endpoints(level, stops_of)
         used.add(first)
         avoid = [p.pos for p in level.ports() if p not in used and p is not last]
-        stops = [first.pos] + [tuple(w) for w in route[1:-1]] + [last.pos]
+        stops = [first.pos] + [tuple(w) for w in stops_of[1:-1]] + [last.pos]
         path = [stops[0]]
         for a, b in zip(stops, stops[1:]):
             if segment_ok(level, a, b, avoid, NICE_CLEARANCE):
@@ -131,7 +131,7 @@ def build_lines(level, routes):
             else:
                 leg = route(level, a, b, avoid)
                 if leg is None:
-                    raise ValueError("no way from %s to %s for line %s" % (a, b, route))
+                    raise ValueError("no way from %s to %s for line %s" % (a, b, stops_of))
             path += leg[1:]
         used.add(last)
         out.append(densify(path))
