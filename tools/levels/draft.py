@@ -7,7 +7,6 @@ A recipe names the pieces of a board and the room each stands in is found afterw
 straight pipes laid across a wall."""
 import json
 import math
-import os
 import random
 
 import board
@@ -15,13 +14,22 @@ import measure
 from lines import build_lines, replay
 
 PIECES = "Mirelo/Prefabs/Pieces/"
-SPRITE = {"Tap": (1.3, 1.3), "Bathtub": (1.5, 1.2), "BathtubLeft": (1.5, 1.2), "BathtubDown": (1.5, 1.2),
-          "Toilet": (1.1, 1.3), "House": (1.3, 1.5), "Pipe2": (1.6, 1.6), "Pipe3": (1.6, 1.6),
-          "Pipe4": (1.6, 1.6), "Elbow": (1.6, 1.6)}
-PORTS = {"Tap": [(0.15, -0.45)], "Bathtub": [(0.62, -0.18)], "BathtubLeft": [(-0.62, -0.18)],
-         "BathtubDown": [(0, -0.5)], "Toilet": [(1.0, 0.3)], "House": [(1.1, -0.4)],
-         "Pipe2": [(-0.72, 0), (0.72, 0)], "Pipe3": [(-0.72, 0), (0.72, 0), (0, -0.72)],
-         "Pipe4": [(-0.72, 0), (0.72, 0), (0, 0.72), (0, -0.72)], "Elbow": [(-0.72, 0), (0, -0.72)]}
+KINDS = ["Tap", "Bathtub", "BathtubLeft", "BathtubDown", "Toilet", "House", "Pipe2", "Pipe3", "Pipe4", "Elbow"]
+
+
+def _piece_facts():
+    """Each piece's ports (local) and picture size, from its prefab, as the level loader reads them."""
+    ports, sizes = {}, {}
+    for kind in KINDS:
+        node = board.load_prefab(PIECES + kind)
+        holder = board.find(node, "Ports")
+        ports[kind] = [c["position"] for c in holder["children"]]
+        sprite = board.component(node, "SpriteRenderer")["sprite"].split("#")[-1]
+        sizes[kind] = board.sprite_size(sprite)
+    return ports, sizes
+
+
+PORTS, SPRITE = _piece_facts()
 TARGETS = ["Bathtub", "BathtubLeft", "BathtubDown", "Toilet", "House"]
 WALL_Y = 6.8       # walls that reach the top or bottom run through the bands to here
 WALL_X = 4.0
@@ -119,12 +127,6 @@ def candidate(layout, recipe, rng, tries=300):
     """One random board: the bridges (a list of wall indexes), then the pieces of the recipe."""
     walls = [wall_box(w) for w in layout]
     placed = []
-    counts = {}
-
-    def name(base):
-        counts[base] = counts.get(base, 0) + 1
-        return base
-
     for k, wi in enumerate(recipe.get("bridges", [])):
         for _ in range(tries):
             p = bridge(layout[wi], rng, "Bridge %s" % "ABCDEFGH"[k])
@@ -169,12 +171,7 @@ def target_name(kind, i, n):
 
 
 def level_json(number, layout, pieces):
-    children = []
     order = sorted(pieces, key=lambda p: ({"Tap": 0}.get(p.kind, 2 if p.kind in TARGETS else 1), -p.pos[1], p.pos[0]))
-    names = set()
-    for p in order:
-        assert p.name not in names, p.name
-        names.add(p.name)
     taps = [p for p in order if p.kind == "Tap"]
     rest = [p for p in order if p.kind != "Tap"]
     children = [p.json() for p in taps]

@@ -79,6 +79,30 @@ TEST_F(LevelSelectionTest, OpensOnThePageOfTheNextLevelWithTheArrowsOfThatPage) 
     }
 }
 
+TEST_F(LevelSelectionTest, TheShippedTableOpensOnItsLastPageWithTheLastLevelsMiniature) {
+    ConfigMan* tables = ConfigMan::Instance();
+    ASSERT_TRUE(tables->Reload()) << tables->ReloadError();
+    const int count = static_cast<int>(
+        tables->GetFullLevelConfigs(LevelListType_Normal, Player()->GetGroup(ABTestType_Level)).size());
+    Player()->ForceSetLevel(count);
+    Game()->levelListType = LevelListType_Normal;
+    ASSERT_TRUE(SceneManager::LoadSceneNow("LevelScene"));
+    App::RunFrames(1);
+    Node* holder = Node::FindByName("LevelScene");
+    MireloLevelScene* scene = holder ? holder->GetComponent<MireloLevelScene>() : nullptr;
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->pageCount, (count + 5) / 6);
+    EXPECT_EQ(scene->currentPageIndex, scene->pageCount - 1);
+    const auto cards = ShownCards(*scene);
+    ASSERT_FALSE(cards.empty());
+    MireloLevelItemComponent& last = *cards.back();
+    ASSERT_TRUE(last.levelConfig);
+    EXPECT_EQ(last.levelConfig->id, count);
+    EXPECT_FALSE(last.IsLocked());
+    EXPECT_EQ(last.ndLevel->ChildCount(), 1) << "the last level's miniature";
+    EXPECT_FALSE(Interactable(scene->rightButton));
+}
+
 TEST_F(LevelSelectionTest, TheCardsStandTwoByThreeAcrossThePage) {
     MireloLevelScene* scene = Open(45, 1);
     ASSERT_NE(scene, nullptr);
