@@ -5,6 +5,7 @@
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/Rigidbody3D.h"
 #include "engine/resources/Reflection.h"
 
 void RegisterPhysicsTypes() {
@@ -13,4 +14,5 @@ void RegisterPhysicsTypes() {
     Reflection::Register<PolygonCollider2D>("PolygonCollider2D");
     Reflection::Register<EdgeCollider2D>("EdgeCollider2D");
     Reflection::Register<Rigidbody2D>("Rigidbody2D");
+    Reflection::Register<Rigidbody3D>("Rigidbody3D");
 }

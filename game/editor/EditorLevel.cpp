@@ -112,3 +112,20 @@ bool EditorLevel::Covers(const BrickConfig& brick, const ElementDetailConfig& de
     const float h = static_cast<float>(quarter ? detail.GetWidth() : detail.GetHeight()) * BrickLevel::kCell;
     return std::fabs(cell.x - centre.x) < w / 2 && std::fabs(cell.y - centre.y) < h / 2;
 }
+
+std::string EditorLevel::LevelDescription() const {
+    LevelStorageData data;
+    data.width = width;
+    data.height = height;
+    data.bricks = bricksList;
+    for (const LineHint& line : lineHints) {
+        for (const PointPos& p : line.points) {
+            const HintPos cell{static_cast<int>(std::floor((p.x + BrickLevel::kBoardWidth / 2) / BrickLevel::kCell)),
+                               static_cast<int>(std::floor((p.y + BrickLevel::kBoardHeight / 2) / BrickLevel::kCell)), line.id};
+            const bool same = !data.hints.empty() && data.hints.back().x == cell.x && data.hints.back().y == cell.y &&
+                              data.hints.back().d == cell.d;
+            if (!same) data.hints.push_back(cell);
+        }
+    }
+    return ToJsonText(data);
+}

@@ -50,6 +50,9 @@ public:
     // Takes over a level of a table (its bricks, lines, number and size).
     void Load(const LevelConfig& level);
     LevelConfig CreateLevelConfig() const;
+    // The level as the game server stores a shared level (its "content"): the grid, the pieces, and
+    // the solution lines as the cells they pass, each cell with its line's number as `d`.
+    std::string LevelDescription() const;
 
     // The cells a piece's picture covers, around its cell: width × height cells, swapped when turned
     // a quarter.

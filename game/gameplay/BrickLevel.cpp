@@ -3,6 +3,7 @@
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
 #include "game/config/ConfigMan.h"
+#include "game/gameplay/Board.h"
 #include "game/gameplay/MireloGameScene.h"
 #include "game/gameplay/WormHelper.h"
 
@@ -34,19 +35,31 @@ std::string BrickLevel::PieceTag(const ElementDetailConfig& detail) {
 
 std::string BrickLevel::WhyNotPlayable(const LevelConfig& level) {
     if (level.bricks.empty()) return "The level is empty: paint a tap and a target first.";
-    int taps = 0, targets = 0;
+    // The painted pipes as the board model holds them: its taps and targets decide.
+    Board board;
     for (const BrickConfig& brick : level.bricks) {
         const ElementDetailConfig* detail = ConfigMan::Instance()->GetElementDetailConfig(brick.id);
         if (!detail || detail->prefab.empty())
             return "Cell " + std::to_string(brick.x) + "," + std::to_string(brick.y) + " holds an unknown piece " +
                    std::to_string(brick.id) + ".";
         const std::string tag = PieceTag(*detail);
-        taps += tag == "Start";
-        targets += tag == "Finish";
+        if (tag == "Start" || tag == "Finish" || tag == "Pipe")
+            board.AddPipe(tag == "Start" ? Board::Kind::Tap : tag == "Finish" ? Board::Kind::Target : Board::Kind::Pipe,
+                          PortCount(*detail));
     }
-    if (taps == 0) return "The level has no tap: paint one, the water comes from there.";
-    if (targets == 0) return "The level has no target: paint a bathtub, a toilet or a house.";
+    if (board.PortsOfKind(Board::Kind::Tap).empty()) return "The level has no tap: paint one, the water comes from there.";
+    if (board.PortsOfKind(Board::Kind::Target).empty())
+        return "The level has no target: paint a bathtub, a toilet or a house.";
     return "";
+}
+
+int BrickLevel::PortCount(const ElementDetailConfig& detail) {
+    std::shared_ptr<Prefab> piece = detail.prefab.empty() ? nullptr : Resources::LoadPrefab(kPiecePrefix + detail.prefab);
+    if (!piece || !piece->Data().contains("children")) return 0;
+    for (const Json& child : piece->Data()["children"])
+        if (child.is_object() && child.value("name", std::string()) == "Ports" && child.contains("children"))
+            return static_cast<int>(child["children"].size());
+    return 0;
 }
 
 Json BrickLevel::Template(const LevelConfig& level) {

@@ -1,6 +1,17 @@
 #include "game/gameplay/GameplayTypes.h"
 
 #include "engine/resources/Reflection.h"
+#include "game/gameplay/BottomObstacle.h"
+#include "game/gameplay/CameraFlow.h"
+#include "game/gameplay/ComponentsShowcase.h"
+#include "game/gameplay/CustomGravity.h"
+#include "game/gameplay/Dot.h"
+#include "game/gameplay/LeaderboardDogAnim.h"
+#include "game/gameplay/MireloMultiAnim.h"
+#include "game/gameplay/MoveComponent.h"
+#include "game/gameplay/Player.h"
+#include "game/gameplay/PosFlow.h"
+#include "game/gameplay/RotateBall.h"
 #include "game/gameplay/Bathtub.h"
 #include "game/gameplay/GameMan.h"
 #include "game/gameplay/GuidePath.h"
@@ -31,4 +42,15 @@ void RegisterGameplayTypes() {
     Reflection::Register<GuidePath>("GuidePath");
     Reflection::Register<GameMan>("GameMan");
     Reflection::Register<ItemCount>("ItemCount");
+    Reflection::Register<BottomObstacle>("BottomObstacle");
+    Reflection::Register<CameraFlow>("CameraFlow");
+    Reflection::Register<ComponentsShowcase>("ComponentsShowcase");
+    Reflection::Register<CustomGravity>("CustomGravity");
+    Reflection::Register<Dot>("Dot");
+    Reflection::Register<LeaderboardDogAnim>("LeaderboardDogAnim");
+    Reflection::Register<MireloMultiAnim>("MireloMultiAnim");
+    Reflection::Register<MoveComponent>("MoveComponent");
+    Reflection::Register<Player>("Player");
+    Reflection::Register<PosFlow>("PosFlow");
+    Reflection::Register<RotateBall>("RotateBall");
 }

@@ -5,6 +5,8 @@
 #include "game/editor/LevelExport.h"
 #include "game/gameplay/BrickLevel.h"
 #include "game/gameplay/LevelValidator.h"
+#include "engine/platform/HttpClient.h"
+#include "tests/engine/platform/LoopbackServer.h"
 #include "tests/game/editor/EditorFixture.h"
 
 #include <cstdlib>
@@ -14,6 +16,20 @@
 
 namespace {
 std::string Point(Vec2 p) { return "[" + std::to_string(p.x) + ", " + std::to_string(p.y) + "]"; }
+// The value of one field of a URL-encoded form.
+std::string FormField(const std::string& body, const std::string& name) {
+    const std::string key = name + "=";
+    size_t at = body.rfind(key, 0) == 0 ? 0 : body.find("&" + key);
+    if (at == std::string::npos) return "";
+    at += body.compare(at, 1, "&") == 0 ? key.size() + 1 : key.size();
+    std::string value;
+    for (size_t i = at; i < body.size() && body[i] != '&'; ++i) {
+        if (body[i] == '+') value += ' ';
+        else if (body[i] == '%' && i + 2 < body.size()) value += static_cast<char>(std::stoi(body.substr(i + 1, 2), nullptr, 16)), i += 2;
+        else value += body[i];
+    }
+    return value;
+}
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
@@ -75,14 +91,51 @@ TEST_F(TryOutTest, APaintedLevelIsTriedWonAndComesBackWhole) {
     EXPECT_NEAR(Level().lineHints[1].points.back().y, -4.08f, 0.31f);
     EXPECT_EQ(Editor()->currentBrickNodes.size(), 3u);
 
-    // Saved: the level joins the table the upload sends.
+    // The text a shared level is uploaded as: the grid, the pieces and the cells the lines pass.
+    LevelStorageData shared;
+    ASSERT_TRUE(FromJsonText(Level().LevelDescription(), shared, nullptr));
+    EXPECT_EQ(shared.width, 36);
+    EXPECT_EQ(shared.bricks.size(), 3u);
+    ASSERT_FALSE(shared.hints.empty());
+    EXPECT_EQ(shared.hints.front().x, 18);   // x 0.05 is in column 18
+    EXPECT_EQ(shared.hints.front().y, 48);   // y 3.25 in row 48
+    EXPECT_EQ(shared.hints.front().d, 1);
+    EXPECT_EQ(shared.hints.back().d, 2);
+
+    // Saved: the level joins the table, and the whole table goes to the authoring server as a form.
+    LoopbackServer authoring;
+    std::string posted;
+    // Read as it comes: the test server's own form parser stops at 8 KB, the table is far bigger.
+    authoring.Routes().Post("/save_supply_area", [&](const httplib::Request& req, httplib::Response&,
+                                                     const httplib::ContentReader& read) {
+        std::string body;
+        read([&](const char* data, size_t length) {
+            body.append(data, length);
+            return true;
+        });
+        if (req.get_header_value("Content-Type") == "application/x-www-form-urlencoded") posted = FormField(body, "content");
+    });
+    authoring.Start();
+    Flow()->SERVER_URL = authoring.Url("");
     Replay(R"({"press": "EditorScene.OnSaveClicked"})");
-    const LevelConfig* saved = ConfigMan::Instance()->GetLevelConfig(id, LevelListType_Normal, "");
-    ASSERT_NE(saved, nullptr);
-    EXPECT_EQ(saved->bricks.size(), 3u);
-    EXPECT_EQ(saved->lineHints.size(), 2u);
-    EXPECT_NE(GameMan::GetLevelConfigs(ConfigMan::Instance()->levelConfigs).find("\"bricks\":[{\"x\":17,\"y\":50,\"id\":1"),
-              std::string::npos);
+    ASSERT_TRUE(PumpUntil([] { return !NoticeText().empty(); }, [] {
+        App::RunFrames(1);
+        HttpClient::Get().Poll();
+    }));
+    EXPECT_EQ(NoticeText(), "save success");
+    HttpClient::Get().Reset();
+    authoring.Stop();
+    std::vector<LevelConfig> table;
+    ASSERT_TRUE(FromJsonText(posted, table, nullptr)) << posted.substr(0, 200);
+    ASSERT_EQ(static_cast<int>(table.size()), id);
+    const LevelConfig& saved = table.back();
+    EXPECT_EQ(saved.id, id);
+    ASSERT_EQ(saved.bricks.size(), 3u);
+    EXPECT_EQ(saved.bricks[0].x, 17);
+    EXPECT_EQ(saved.bricks[0].y, 50);
+    EXPECT_EQ(saved.bricks[2].id, Bathtub);
+    EXPECT_EQ(saved.lineHints.size(), 2u);
+    EXPECT_EQ(table[0].lineHints.size(), ConfigMan::Instance()->levelConfigs[0].lineHints.size()) << "every level goes";
 }
 
 TEST_F(TryOutTest, TheBoardOfAPaintedLevelIsTheGridLaidOverTheGameBoard) {
