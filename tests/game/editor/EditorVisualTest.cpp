@@ -46,6 +46,7 @@ TEST_F(EditorVisual, APaintedLevelIsDrawnOnTheGridWithThePaletteBelow) {
         EditorPickBrick::Instance->OnBrickClicked(piece);
         Editor()->level.Paint(cell, EditorPickBrick::Instance->selectedBrickDetailConfig, RotationType_Up);
     }
+    EditorPickBrick::Instance->OnBrickClicked(1);
     ShootNow("editor_painted.png");
     const Rgb board = AtPixel(Pixel({6, 30}));
     EXPECT_TRUE(board.r > 180 && board.g > 200 && board.b > 210) << "the board's light tiles";
@@ -55,7 +56,8 @@ TEST_F(EditorVisual, APaintedLevelIsDrawnOnTheGridWithThePaletteBelow) {
     EXPECT_GT(std::abs(wall.r - board.r) + std::abs(wall.g - board.g) + std::abs(wall.b - board.b), 120) << "the wall";
     const Rgb tub = AtPixel(Pixel({15, 11}));
     EXPECT_TRUE(tub.White()) << "the bathtub";
-    EXPECT_TRUE(At(-300, -560).Green()) << "the selected piece of the palette is framed";
+    EXPECT_TRUE(At(-294 + 30, -492 - 30).Green()) << "the tap, first in the palette, is the selected piece";
+    EXPECT_FALSE(At(294 - 30, -492 - 30).Green()) << "the wall is not";
 }
 
 TEST_F(EditorVisual, ARealMouseDragPaintsTheCellsItCrosses) {
