@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run run-server test bench clean
 
 all: build
 
@@ -18,6 +18,11 @@ build: deps $(BUILD)/build.ninja
 
 run: build
 	./$(BUILD)/mirelo $(ARGS)
+
+# The game server for development, on the address the shipped settings point the game at.
+SERVER_DATA ?= $(HOME)/.local/share/mirelo-server
+run-server: build
+	./$(BUILD)/mirelo-server --data-dir $(SERVER_DATA) --port 8080
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
