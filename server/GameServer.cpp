@@ -159,6 +159,8 @@ GameServer::GameServer(Store& store, GameServerOptions options)
     const int threads = options_.threads;
     http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     http_->set_payload_max_length(options_.maxBodyBytes);
+    // A reply goes out as headers then body: without this, Nagle's wait costs each request ~40 ms.
+    http_->set_tcp_nodelay(true);
     http_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
         t_requestStart = std::chrono::steady_clock::now();
         t_errno = 0;
@@ -216,7 +218,7 @@ void GameServer::Routes() {
             t_errno = reply.errno_;
             Json out{{"errno", reply.errno_}, {"errmsg", reply.errmsg}};
             if (!reply.data.is_null()) out["data"] = std::move(reply.data);
-            res.set_content(out.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json");
+            res.set_content(DumpJson(out), "application/json");
         });
     };
     // A session path: the token names the session and the checksum signs the exact body with its secret.

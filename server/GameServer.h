@@ -20,7 +20,7 @@ struct GameServerOptions {
     std::string appSecret;                               // signs the log-in checksum
     std::set<std::string> operators{"127.0.0.1", "::1"}; // addresses the moderation tools accept
     size_t maxBodyBytes = 256 * 1024;
-    int threads = 8;
+    int threads = 32;   // a kept-alive connection holds its thread while it lives
 };
 
 // "errno" codes of the replies.

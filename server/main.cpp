@@ -1,5 +1,5 @@
 // mirelo-server: the game server on one machine.
-//   mirelo-server --data-dir DIR --port N [--host ADDRESS] [--operators A,B] [--max-body-bytes N]
+//   mirelo-server --data-dir DIR --port N [--host ADDRESS] [--operators A,B] [--max-body-bytes N] [--threads N]
 // The application secret comes from MIRELO_SERVER_SECRET or "server_secret" in DIR/settings.json.
 #include "engine/platform/Log.h"
 #include "engine/platform/Settings.h"
@@ -19,7 +19,8 @@ namespace {
 
 int Usage(const std::string& problem) {
     if (!problem.empty()) std::cerr << "mirelo-server: " << problem << "\n";
-    std::cerr << "usage: mirelo-server --data-dir DIR --port N [--host ADDRESS] [--operators A,B] [--max-body-bytes N]\n"
+    std::cerr << "usage: mirelo-server --data-dir DIR --port N [--host ADDRESS] [--operators A,B] [--max-body-bytes N]"
+                 " [--threads N]\n"
                  "  --port 0 picks a free port; the chosen one is printed as \"listening on HOST:PORT\".\n"
                  "  --operators: the addresses the moderation tools answer (default 127.0.0.1,::1).\n";
     return 2;
@@ -49,6 +50,10 @@ int main(int argc, char** argv) {
             if (!ReadNumber(value, 0, 65535, port)) return Usage("--port needs 0 to 65535");
         } else if (arg == "--max-body-bytes") {
             if (!ReadNumber(value, 1024, 64 << 20, maxBody)) return Usage("--max-body-bytes needs 1024 to 64 MiB");
+        } else if (arg == "--threads") {
+            long long threads = 0;
+            if (!ReadNumber(value, 1, 1024, threads)) return Usage("--threads needs 1 to 1024");
+            options.threads = static_cast<int>(threads);
         } else if (arg == "--operators") {
             options.operators.clear();
             std::stringstream list(value);

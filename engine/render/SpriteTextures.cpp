@@ -98,7 +98,18 @@ TextureId SpriteTextures::Get(RenderBackend& backend, const Sprite& sprite, floa
     fresh->generation = generation_;
     fresh->settings = settings_;
     fresh->scale = rasterScale;
-    if (sprite.file.empty() || !std::filesystem::exists(sprite.file)) {
+    if (sprite.pixels) {
+        const auto& rgba = *sprite.pixels;
+        const bool whole = sprite.pixelWidth > 0 && sprite.pixelHeight > 0 &&
+                           rgba.size() == static_cast<size_t>(sprite.pixelWidth) * sprite.pixelHeight * 4;
+        if (whole)
+            fresh->id = backend.CreateTexture(sprite.pixelWidth, sprite.pixelHeight,
+                                              backend.WantsPixels() ? rgba.data() : nullptr, sprite.pixelWidth * 4, linear_);
+        if (!fresh->id) {
+            LogOnce(sprite, whole ? "cannot make a texture of its pixels" : "pixels do not match its size");
+            fresh->failed = true;
+        }
+    } else if (sprite.file.empty() || !std::filesystem::exists(sprite.file)) {
         LogOnce(sprite, sprite.file.empty() ? "no file" : "missing file " + sprite.file);
         fresh->failed = true;
     } else if (!backend.WantsPixels()) {

@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
+#include <cstdint>
 
 struct Sprite {
     std::string name;          // "bathtub_1_1"
@@ -16,6 +18,9 @@ struct Sprite {
     Vec2 pivot{0.5f, 0.5f};    // 0..1 from bottom-left
     float pixelsPerUnit = 100;
     float border[4] = {0, 0, 0, 0};   // left, bottom, right, top in pixels (sliced images)
+    // A picture made at run time (a download): RGBA rows from the top, pixelWidth × pixelHeight;
+    // when set, it is drawn instead of `file`.
+    std::shared_ptr<const std::vector<uint8_t>> pixels;
     mutable std::shared_ptr<void> backendData;
 
     Vec2 WorldSize() const { return {pixelWidth / pixelsPerUnit, pixelHeight / pixelsPerUnit}; }

@@ -2,7 +2,9 @@
 
 #include "engine/core/TweenManager.h"
 #include "engine/platform/DeviceInfo.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/Digest.h"
+#include "engine/platform/ImageDecoder.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Settings.h"
@@ -22,6 +24,10 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <span>
 #include <random>
 
 namespace {
@@ -94,6 +100,55 @@ void Utils::FetchIpAddress(std::function<void()> end) {
             Prefs::SetString("countryFull", geo.Country);
         }
         if (end) end();
+    });
+}
+
+namespace {
+
+std::shared_ptr<Sprite> SpriteOfPicture(const std::string& url, std::span<const uint8_t> bytes) {
+    DecodedImage image;
+    std::string error;
+    if (!ImageDecoder::Decode(bytes, image, &error)) {
+        Log::Warning("remote image " + url + ": " + error);
+        return nullptr;
+    }
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = Utils::MD5Hash(url);
+    sprite->atlas = "remote";
+    sprite->pixelWidth = image.width;
+    sprite->pixelHeight = image.height;
+    sprite->pixels = std::make_shared<const std::vector<uint8_t>>(std::move(image.rgba));
+    return sprite;
+}
+
+}  // namespace
+
+void Utils::LoadRemoteImage(const std::string& url, std::function<void(std::shared_ptr<Sprite>)> callback) {
+    const std::string path = DataFolder::Path(MD5Hash(url));
+    if (std::ifstream in{path, std::ios::binary}) {
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (auto sprite = SpriteOfPicture(url, bytes)) {
+            if (callback) callback(std::move(sprite));
+            return;
+        }
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);   // a broken copy is fetched again
+    }
+    HttpManager::Instance()->DoGetBytes(url, [url, path, callback](bool success, const std::vector<uint8_t>& data) {
+        if (!success) {
+            Log::Info("remote image not fetched:" + url);
+            return;
+        }
+        std::shared_ptr<Sprite> sprite = SpriteOfPicture(url, data);
+        if (!sprite) return;   // only pictures are kept
+        const std::string partial = path + ".part";
+        {
+            std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+        }
+        std::error_code ignored;
+        std::filesystem::rename(partial, path, ignored);
+        if (callback) callback(std::move(sprite));
     });
 }
 

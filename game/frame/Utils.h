@@ -50,6 +50,9 @@ public:
     // When no country is stored, asks the geolocation service (setting geolocation_url) and stores
     // the country code and name of a "success" answer; then calls `end` (at once when one is stored).
     static void FetchIpAddress(std::function<void()> end);
+    // The picture at `url` (PNG, JPEG or GIF) as a sprite: read from its copy in the data folder (named
+    // by the URL's MD5) or downloaded, kept there and decoded. Nothing is called back when it cannot be had.
+    static void LoadRemoteImage(const std::string& url, std::function<void(std::shared_ptr<Sprite>)> callback);
     static bool IsLowDevice();
     // (720, 720 × screen height / screen width)
     static Vec2 GetScreenSize();
