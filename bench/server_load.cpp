@@ -88,6 +88,8 @@ int main(int argc, char** argv) {
                 Json session;
                 if (auto res = http.Post("/session/login", loginBody, "application/json"))
                     ParseJson(res->body, session, nullptr);
+                else
+                    ++failures[k];   // a client without a session counts as a failure of its phase
                 const std::string token = session.contains("data") ? session["data"].value("token", "") : "";
                 const std::string secret = session.contains("data") ? session["data"].value("secret", "") : "";
                 for (int i = 0; i < perClient; ++i) {
@@ -104,7 +106,12 @@ int main(int argc, char** argv) {
                     auto t0 = Clock::now();
                     auto res = http.Post(path.c_str(), body, "application/json");
                     auto t1 = Clock::now();
-                    if (!res || res->status != 200 || res->body.rfind(R"({"errno":0)", 0) != 0) ++failures[k];
+                    if (!res || res->status != 200 || res->body.rfind(R"({"errno":0)", 0) != 0) {
+                        if (failures[k]++ == 0)
+                            std::fprintf(stderr, "first %s failure: %s\n", kinds[k].name,
+                                         res ? (std::to_string(res->status) + " " + res->body.substr(0, 120)).c_str()
+                                             : httplib::to_string(res.error()).c_str());
+                    }
                     samples[c][k].push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
                 }
             });

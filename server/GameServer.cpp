@@ -6,6 +6,7 @@
 
 #include <httplib.h>
 #include <openssl/rand.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <functional>
@@ -161,6 +162,10 @@ GameServer::GameServer(Store& store, GameServerOptions options)
     http_->set_payload_max_length(options_.maxBodyBytes);
     // A reply goes out as headers then body: without this, Nagle's wait costs each request ~40 ms.
     http_->set_tcp_nodelay(true);
+    // Each kept-alive connection holds a worker thread: an idle one lets go after 2 s, a busy one
+    // keeps its connection for 100 requests instead of reconnecting every few.
+    http_->set_keep_alive_timeout(2);
+    http_->set_keep_alive_max_count(100);
     http_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
         t_requestStart = std::chrono::steady_clock::now();
         t_errno = 0;
@@ -189,8 +194,17 @@ GameServer::GameServer(Store& store, GameServerOptions options)
 GameServer::~GameServer() = default;
 
 int GameServer::Bind(const std::string& host, int port) {
-    if (port == 0) return http_->bind_to_any_port(host.c_str());
-    return http_->bind_to_port(host.c_str(), port) ? port : -1;
+    // The library listens with a backlog of 5, which drops connections of a burst of clients:
+    // remember the socket and listen again with a longer queue.
+    int listening = -1;
+    http_->set_socket_options([&listening](int fd) {
+        int yes = 1;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listening = fd;
+    });
+    const int bound = port == 0 ? http_->bind_to_any_port(host.c_str()) : (http_->bind_to_port(host.c_str(), port) ? port : -1);
+    if (bound >= 0 && listening >= 0) ::listen(listening, 1024);
+    return bound;
 }
 
 bool GameServer::Listen() { return http_->listen_after_bind(); }
