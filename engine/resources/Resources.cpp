@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -28,6 +29,8 @@ struct State {
     // Prefabs being checked right now: a prefab that names itself in a field gets this one.
     std::map<std::string, std::shared_ptr<Prefab>> loading;
     std::set<std::string> reportedMissing;   // each missing sprite or atlas is logged once
+    // Folder aliases of the resource folder's aliases.json, read on first use: {"UI": "Mirelo/UI"}.
+    std::optional<std::vector<std::pair<std::string, std::string>>> aliases;
 };
 
 State& S() {
@@ -183,6 +186,7 @@ void Resources::SetRoot(const std::string& dir) {
     // Cached resources belong to the old folder.
     s.cache.clear();
     s.reportedMissing.clear();
+    s.aliases.reset();
     s.root = dir;
     s.rootSet = true;
 }
@@ -197,9 +201,35 @@ const std::string& Resources::Root() {
     return s.root;
 }
 
+std::string Resources::Resolve(const std::string& path) {
+    State& s = S();
+    if (!s.aliases) {
+        s.aliases.emplace();
+        if (auto text = ReadFile(Root() + "/aliases.json")) {
+            Json j;
+            std::string error;
+            if (!ParseJson(*text, j, &error) || !j.is_object()) {
+                Log::Error("Resources: aliases.json: " + (error.empty() ? "not an object" : error));
+            } else {
+                for (auto& [from, to] : j.items()) {
+                    if (to.is_string() && SafeResourcePath(from) && SafeResourcePath(to.get<std::string>()))
+                        s.aliases->emplace_back(from, to.get<std::string>());
+                    else
+                        Log::Error("Resources: aliases.json: " + from + " needs a resource folder");
+                }
+            }
+        }
+    }
+    for (const auto& [from, to] : *s.aliases)
+        if (path.size() >= from.size() && path.compare(0, from.size(), from) == 0 &&
+            (path.size() == from.size() || path[from.size()] == '/'))
+            return to + path.substr(from.size());
+    return path;
+}
+
 std::string Resources::FilePath(const std::string& path, const std::string& extension) {
     if (!SafeResourcePath(path)) return {};
-    std::string file = Root() + "/" + path + extension;
+    std::string file = Root() + "/" + Resolve(path) + extension;
     std::error_code ec;
     return fs::is_regular_file(file, ec) ? file : std::string{};
 }
@@ -292,7 +322,7 @@ std::unique_ptr<Node> Resources::InstantiateDetached(const std::shared_ptr<Prefa
 std::shared_ptr<SpriteAtlas> Resources::LoadAtlas(const std::string& path) {
     if (auto cached = Cached(typeid(SpriteAtlas), path)) return std::static_pointer_cast<SpriteAtlas>(cached);
     std::error_code ec;
-    std::string dir = SafeResourcePath(path) ? Root() + "/" + path : std::string{};
+    std::string dir = SafeResourcePath(path) ? Root() + "/" + Resolve(path) : std::string{};
     if (dir.empty() || !fs::is_directory(dir, ec)) {
         ReportMissingOnce(path, "no sprite atlas " + path);
         return nullptr;

@@ -21,6 +21,9 @@ public:
     static const std::string& Root();
     // Absolute file path of a resource path plus extension ("" when the file does not exist).
     static std::string FilePath(const std::string& path, const std::string& extension);
+    // The path a resource path is stored under: one file, two names. The resource folder's
+    // aliases.json maps folders ({"UI": "Mirelo/UI"}: "UI#white" is "Mirelo/UI#white").
+    static std::string Resolve(const std::string& path);
 
     // Text resources: `path` + ".json" (or ".txt"). Absent when the file is missing.
     static std::optional<std::string> LoadText(const std::string& path);

@@ -5,8 +5,8 @@
     python3 tools/art/gen_art.py --no-sounds
 
 Output is deterministic: the same script always writes the same bytes.
-Atlases go to resources/Mirelo/<atlas>/ and, because some are loaded without
-the game prefix, to resources/<atlas>/ as well.
+Atlases go to resources/Mirelo/<atlas>/; the resource store's aliases
+(resources/aliases.json) give them their names without the game prefix.
 """
 
 import json
@@ -281,13 +281,13 @@ def build():
 
 
 def main(argv):
-    roots = [os.path.join(RES, "Mirelo"), RES]
+    roots = [os.path.join(RES, "Mirelo")]
     total = 0
     for atlas in build():
         write_atlas(atlas, roots)
         total += len(atlas.sprites)
         print(f"{atlas.name}: {len(atlas.sprites)} sprites")
-    print(f"{total} sprites in {len(roots)} copies")
+    print(f"{total} sprites")
     if "--no-sounds" not in argv:
         import gen_sounds
         gen_sounds.main([])

@@ -2,6 +2,10 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "tests/engine/platform/TempFolder.h"
+
+#include <filesystem>
+#include <fstream>
 
 #include <memory>
 
@@ -166,3 +170,34 @@ TEST_F(SceneLoading, ABrokenOrMissingSceneIsRefusedBeforeAnythingIsUnloaded) {
 }
 
 }  // namespace
+
+// One file, two names: aliases.json maps whole folders of the resource folder.
+TEST_F(ResourcesTest, AliasedFoldersReachTheOneCopyUnderTheirOtherName) {
+    TempFolder root;
+    namespace fs = std::filesystem;
+    fs::create_directories(root.path + "/Game/UI");
+    fs::create_directories(root.path + "/UIX");
+    std::ofstream(root.path + "/Game/UI/panel.json") << "{\"a\": 1}";
+    std::ofstream(root.path + "/UIX/panel.json") << "{\"a\": 2}";
+    std::ofstream(root.path + "/Game/UI/dot.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="4"/>)";
+    std::ofstream(root.path + "/aliases.json") << R"({"UI": "Game/UI", "Out": "../elsewhere"})";
+    Resources::SetRoot(root.path);
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"UI/panel", "Game/UI/panel"},   // the aliased folder
+        {"UI", "Game/UI"},
+        {"Game/UI/panel", "Game/UI/panel"},   // the real name stays
+        {"UIX/panel", "UIX/panel"},           // only a whole folder name is an alias
+        {"Out/x", "Out/x"},                   // an alias may not leave the resource folder
+    };
+    for (auto [path, stored] : cases) EXPECT_EQ(Resources::Resolve(path), stored) << path;
+
+    EXPECT_EQ(Resources::FilePath("UI/panel", ".json"), root.path + "/Game/UI/panel.json");
+    ASSERT_TRUE(Resources::LoadJson("UI/panel"));
+    EXPECT_EQ((*Resources::LoadJson("UI/panel"))["a"], 1);
+    EXPECT_EQ((*Resources::LoadJson("UIX/panel"))["a"], 2);
+    auto sprite = Resources::LoadSprite("UI#dot");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->file, root.path + "/Game/UI/dot.svg");
+    EXPECT_EQ(sprite->pixelWidth, 8);
+}
