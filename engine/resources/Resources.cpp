@@ -191,11 +191,22 @@ void Resources::SetRoot(const std::string& dir) {
     s.rootSet = true;
 }
 
+std::string Resources::DefaultRoot() {
+    if (const char* env = std::getenv("MIRELO_RESOURCES"); env && *env) return env;
+    // An installed game keeps its resources at a fixed place relative to its binary.
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path installed = (exe.parent_path() / MIRELO_RESOURCES_FROM_BINARY).lexically_normal();
+        if (fs::is_directory(installed, ec)) return installed.string();
+    }
+    return MIRELO_DEFAULT_RESOURCE_DIR;   // a build tree: the source folder's
+}
+
 const std::string& Resources::Root() {
     State& s = S();
     if (!s.rootSet) {
-        const char* env = std::getenv("MIRELO_RESOURCES");
-        s.root = env && *env ? env : MIRELO_DEFAULT_RESOURCE_DIR;
+        s.root = DefaultRoot();
         s.rootSet = true;
     }
     return s.root;

@@ -16,9 +16,11 @@ class Prefab;
 
 class Resources {
 public:
-    // The resource folder (default: MIRELO_DEFAULT_RESOURCE_DIR, or $MIRELO_RESOURCES).
+    // The resource folder: set, or else $MIRELO_RESOURCES, or else the installed one beside the
+    // binary (<prefix>/share/mirelo/resources), or else the source folder's (a build tree).
     static void SetRoot(const std::string& dir);
     static const std::string& Root();
+    static std::string DefaultRoot();
     // Absolute file path of a resource path plus extension ("" when the file does not exist).
     static std::string FilePath(const std::string& path, const std::string& extension);
     // The path a resource path is stored under: one file, two names. The resource folder's

@@ -3,7 +3,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/host/Engine.h"
 #include "engine/host/ReplayDriver.h"
+#include "engine/platform/Log.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/resources/Resources.h"
 #include "game/boot/GameBoot.h"
 #include "game/boot/GamePrepare.h"
 #include "game/boot/LoadingScene.h"
@@ -39,7 +41,10 @@ const char* kUsage =
     "  --validate-levels    play every level's solution lines headless and report\n"
     "  --bridge KIND        the phone SDK stand-in: desktop (default), none, or scripted\n"
     "                       (the default with --replay and --validate-levels)\n"
-    "  --help               show this text\n";
+    "  --version            print the version\n"
+    "  --help               show this text\n"
+    "\n"
+    "MIRELO_RESOURCES=DIR runs on another resource folder (development).\n";
 
 struct Options {
     EngineOptions engine;
@@ -61,7 +66,7 @@ bool ParseInt(const char* text, int& out) {
     return true;
 }
 
-bool Parse(int argc, char** argv, Options& o, std::string& error, bool& help) {
+bool Parse(int argc, char** argv, Options& o, std::string& error, bool& help, bool& version) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](const char*& out) {
@@ -71,6 +76,7 @@ bool Parse(int argc, char** argv, Options& o, std::string& error, bool& help) {
         };
         const char* v = nullptr;
         if (a == "--help" || a == "-h") { help = true; return true; }
+        else if (a == "--version") { version = true; return true; }
         else if (a == "--headless") o.engine.headless = true;
         else if (a == "--software") o.engine.software = true;
         else if (a == "--data-dir") { if (!value(v)) return false; o.engine.dataDir = v; }
@@ -120,13 +126,17 @@ public:
 int main(int argc, char** argv) {
     Options options;
     std::string error;
-    bool help = false;
-    if (!Parse(argc, argv, options, error, help)) {
+    bool help = false, version = false;
+    if (!Parse(argc, argv, options, error, help, version)) {
         std::cerr << "mirelo: " << error << "\n\n" << kUsage;
         return 2;
     }
     if (help) {
         std::cout << kUsage;
+        return 0;
+    }
+    if (version) {
+        std::cout << "mirelo " << MIRELO_VERSION << "\n";
         return 0;
     }
     ScratchDataFolder scratch;
@@ -141,6 +151,7 @@ int main(int argc, char** argv) {
         std::cerr << "mirelo: " << error << "\n";
         return 1;
     }
+    Log::Info("resources: " + Resources::Root());
     if (!BootGame(options.game, error)) {
         std::cerr << "mirelo: " << error << "\n";
         Engine::Shutdown();

@@ -276,6 +276,30 @@ def write_atlas(atlas, roots):
             fh.write("\n")
 
 
+def write_icon():
+    """The desktop icon: the start screen's animal in its tub on a tile, from the atlas sprites."""
+    def inner(name, prefix):
+        with open(os.path.join(RES, "Mirelo", "SquareUI", name + ".svg")) as fh:
+            svg = fh.read()
+        body = svg.split(">", 1)[1].rsplit("</svg>", 1)[0]
+        # Each sprite keeps its own gradients.
+        return body.replace('id="', 'id="' + prefix).replace("url(#", "url(#" + prefix)
+    tub = inner("bathtub_1_4", "tub_")     # 150 x 120
+    animal = inner("animal_1_1", "animal_")   # 100 x 100
+    icon = (
+        '<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">'
+        '<rect x="8" y="8" width="240" height="240" rx="48" fill="#D6ECF7"/>'
+        '<rect x="8" y="8" width="240" height="240" rx="48" fill="none" stroke="#2F6DB5" stroke-width="8"/>'
+        f'<g transform="translate(78 66)">{animal}</g>'
+        f'<g transform="translate(28 92) scale(1.3333)">{tub}</g>'
+        "</svg>\n"
+    )
+    path = os.path.join(ROOT, "packaging", "mirelo.svg")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", newline="\n") as fh:
+        fh.write(icon)
+
+
 def build():
     return [ui_atlas(), square_ui(), skins_ui()]
 
@@ -288,6 +312,7 @@ def main(argv):
         total += len(atlas.sprites)
         print(f"{atlas.name}: {len(atlas.sprites)} sprites")
     print(f"{total} sprites")
+    write_icon()
     if "--no-sounds" not in argv:
         import gen_sounds
         gen_sounds.main([])
