@@ -10,6 +10,7 @@ PACKAGES=(
   libgif-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth xdotool imagemagick python3
+  clang libfuzzer-14-dev
 )
 
 missing=()

@@ -92,7 +92,7 @@ void ScriptedBridge::InstallReplaySteps() {
         }
         // The argument is text as the SDK sends it; an object is sent as its JSON text.
         std::string arg;
-        if (auto it = step.find("arg"); it != step.end()) arg = it->is_string() ? it->get<std::string>() : it->dump();
+        if (auto it = step.find("arg"); it != step.end()) arg = it->is_string() ? it->get<std::string>() : DumpJson(*it);
         if (!bridge->SendCallback(name.get<std::string>(), arg)) {
             error = "no NativeCallBack node to deliver " + name.get<std::string>() + " to";
             return false;
