@@ -223,6 +223,34 @@ bool Prefs::HasKey(const std::string& key) {
     return found;
 }
 
+bool Prefs::HoldsText(const std::string& key) {
+    bool text = false;
+    Select(key, [&](sqlite3_stmt* s) { text = sqlite3_column_type(s, 0) == SQLITE_TEXT; });
+    return text;
+}
+
+bool Prefs::CopyKey(const std::string& from, const std::string& to) {
+    std::lock_guard lock(StoreMutex());
+    Store* st = TheStore().get();
+    if (!st) {
+        LogFailure(nullptr, "CopyKey");
+        return false;
+    }
+    Statement copy;
+    if (!Prepare(st->db.get(),
+                 "INSERT INTO prefs (key, value) SELECT ?2, value FROM prefs WHERE key = ?1 "
+                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                 copy))
+        return false;
+    if (!BindKey(copy.get(), from) ||
+        sqlite3_bind_text(copy.get(), 2, to.data(), static_cast<int>(to.size()), SQLITE_TRANSIENT) != SQLITE_OK ||
+        sqlite3_step(copy.get()) != SQLITE_DONE || sqlite3_changes(st->db.get()) != 1) {
+        LogFailure(st->db.get(), "CopyKey");
+        return false;
+    }
+    return true;
+}
+
 bool Prefs::DeleteKey(const std::string& key) {
     std::lock_guard lock(StoreMutex());
     Store* st = TheStore().get();

@@ -21,6 +21,10 @@ public:
     static float GetFloat(const std::string& key, float defaultValue = 0.0f);
 
     static bool HasKey(const std::string& key);
+    // True when the key holds text (what GetString reads); false when it is absent or of another type.
+    static bool HoldsText(const std::string& key);
+    // Copies whatever `from` holds, of any type, to `to` (for keeping a value aside unread).
+    static bool CopyKey(const std::string& from, const std::string& to);
     static bool DeleteKey(const std::string& key);
     static bool DeleteAll();
 };

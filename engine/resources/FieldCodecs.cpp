@@ -27,7 +27,9 @@ bool ReadFloats(const Json& j, size_t minCount, size_t maxCount, float* out, Loa
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return Expected(what, j, ctx);
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return Expected(what, j, ctx);
-        out[i] = j[i].get<float>();
+        const double d = j[i].get<double>();
+        if (!InTemplateRange(d)) return ctx.Fail(std::string(what) + " with numbers from -1000000 to 1000000, got " + DumpJson(j));
+        out[i] = static_cast<float>(d);
     }
     return true;
 }

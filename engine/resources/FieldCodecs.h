@@ -42,6 +42,9 @@ namespace field_codec {
 std::string Describe(const Json& j);
 bool Expected(const char* what, const Json& j, LoadContext& ctx);
 bool ReadFloats(const Json& j, size_t minCount, size_t maxCount, float* out, LoadContext& ctx, const char* what);
+// Template numbers (positions, sizes, angles, speeds) are small: a huge one is a mistake, and it would
+// reach the physics and the renderer as infinity or lose all precision there.
+inline bool InTemplateRange(double d) { return d >= -1e6 && d <= 1e6; }
 // Splits "@path#Type" and checks the form; false (with ctx.Fail) on a malformed reference.
 bool ParseReference(const Json& j, bool allowType, std::string& path, std::string& type, LoadContext& ctx);
 // The component named by "@path#Type" or the first one `accepts` takes on the node at "@path".
@@ -79,7 +82,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
             double d = j.get<double>();
             if (d != std::floor(d)) return ctx.Fail("expected a whole number, got " + DumpJson(j));
             if (d < static_cast<double>(std::numeric_limits<T>::min()) ||
-                d > static_cast<double>(std::numeric_limits<T>::max()))
+                d >= static_cast<double>(std::numeric_limits<T>::max() / 2 + 1) * 2.0)
                 return ctx.Fail("number out of range");
             out = static_cast<T>(d);
             return true;
@@ -92,7 +95,10 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static bool Read(T& out, const Json& j, LoadContext& ctx) {
         if (!j.is_number()) return field_codec::Expected("a number", j, ctx);
-        out = j.get<T>();
+        const double d = j.get<double>();
+        if (!field_codec::InTemplateRange(d))
+            return ctx.Fail("expected a number from -1000000 to 1000000, got " + DumpJson(j));
+        out = static_cast<T>(d);
         return true;
     }
 };

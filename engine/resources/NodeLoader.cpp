@@ -90,7 +90,9 @@ bool ReadTransform(Node* n, const Json& j, LoadContext& ctx) {
     if (auto it = j.find("rotation"); it != j.end() && !it->is_null()) {
         auto step = ctx.Enter("rotation");
         if (it->is_number()) {
-            n->SetLocalRotation(it->get<float>());
+            float degrees = 0;
+            if (!FieldCodec<float>::Read(degrees, *it, ctx)) return false;
+            n->SetLocalRotation(degrees);
         } else {
             Vec3 e = n->GetLocalEulerAngles();
             if (!it->is_array() || it->size() != 3) return ctx.Fail("expected degrees or [x, y, z], got " + it->dump());
@@ -101,7 +103,8 @@ bool ReadTransform(Node* n, const Json& j, LoadContext& ctx) {
     if (auto it = j.find("scale"); it != j.end() && !it->is_null()) {
         auto step = ctx.Enter("scale");
         if (it->is_number()) {
-            float s = it->get<float>();
+            float s = 1;
+            if (!FieldCodec<float>::Read(s, *it, ctx)) return false;
             n->SetLocalScale({s, s, s});
         } else {
             Vec3 s = n->GetLocalScale();

@@ -3,7 +3,7 @@
 #include <string>
 
 // Which game-server address record ServerConfigs serves.
-enum ServerType {
+enum ServerType : int {
     ServerType_Release = 0,
     ServerType_Debug = 1,
     ServerType_Local = 2,

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace {
 
@@ -42,6 +43,30 @@ T* AtPosition(std::vector<T>& list, int id) {
 }
 
 }  // namespace
+
+std::string TableProblem(const std::vector<LevelConfig>& levels) {
+    // Hint points are drawn as lines: a huge coordinate turns the line's maths into infinities.
+    constexpr float kFar = 1000;
+    for (size_t i = 0; i < levels.size(); ++i)
+        for (const LineHint& hint : levels[i].lineHints)
+            for (const PointPos& p : hint.points)
+                if (!(std::fabs(p.x) <= kFar && std::fabs(p.y) <= kFar))
+                    return "[" + std::to_string(i) + "].lineHints.points: a point lies beyond 1000 from the centre";
+    return {};
+}
+
+namespace {
+template <class Entries>
+std::string ItemTypeProblem(const Entries& entries) {
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (!JsonEnumName(static_cast<ItemType>(entries[i].type)))
+            return "[" + std::to_string(i) + "].type: " + std::to_string(entries[i].type) + " is no item type";
+    return {};
+}
+}  // namespace
+
+std::string TableProblem(const std::vector<PropConfig>& items) { return ItemTypeProblem(items); }
+std::string TableProblem(const std::vector<DailyBonusConfig>& bonuses) { return ItemTypeProblem(bonuses); }
 
 bool ConfigMan::Reload() {
     // Everything is read into fresh tables first, so a broken file leaves the old ones whole.

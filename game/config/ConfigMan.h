@@ -115,6 +115,15 @@ private:
     std::string reloadError;
 };
 
+// Values a table may hold by type but not by meaning; the first one found, or "".
+std::string TableProblem(const std::vector<LevelConfig>& levels);   // hint points far off the board
+std::string TableProblem(const std::vector<PropConfig>& items);     // types that are no item
+std::string TableProblem(const std::vector<DailyBonusConfig>& bonuses);
+template <class T>
+std::string TableProblem(const T&) {
+    return {};
+}
+
 template <class T>
 bool ConfigMan::loadConfig(const std::string& config, T& out, std::string* error) {
     const std::string path = AppConstant::GamePrefix + config;
@@ -125,6 +134,8 @@ bool ConfigMan::loadConfig(const std::string& config, T& out, std::string* error
     } else if (std::string parseError; !FromJsonText(*text, out, &parseError)) {
         // The reader's message may quote the text it stopped at: not for the table of server secrets.
         reason = config == SERVER_CONFIGS ? "is not a valid table" : "is not a valid table: " + parseError;
+    } else if (std::string problem = TableProblem(out); !problem.empty()) {
+        reason = "is not a valid table: " + problem;
     } else {
         return true;
     }

@@ -3,7 +3,7 @@
 // Maps keyed by ItemType are stored with the member's name as the key ("HINT", "STEP_BACK").
 #include "engine/platform/Json.h"
 
-enum ItemType {
+enum ItemType : int {
     ItemType_NONE = 0,
     ItemType_DIAMOND = 1,
     ItemType_SKIN = 2,       // the animals' skins

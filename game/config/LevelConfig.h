@@ -6,7 +6,7 @@
 #include <vector>
 
 // The level lists of the shared code base; this game plays only Normal.
-enum LevelListType {
+enum LevelListType : int {
     LevelListType_Normal = 0,
     LevelListType_Girl = 1,
     LevelListType_Stone = 2,
@@ -20,7 +20,7 @@ MIRELO_JSON_ENUM(LevelListType, {LevelListType_Normal, "Normal"}, {LevelListType
                  {LevelListType_Hidding, "Hidding"}, {LevelListType_Bat, "Bat"})
 
 // Rotation step of an editor piece: a turn of 90 degrees times the value.
-enum RotationType {
+enum RotationType : int {
     RotationType_Up = 0,
     RotationType_Right = 1,
     RotationType_Down = 2,

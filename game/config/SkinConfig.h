@@ -6,7 +6,7 @@
 #include <string>
 
 // How a skin is obtained; only Reward matters to this game: such skins are never drawn at random.
-enum SkinRewardType {
+enum SkinRewardType : int {
     SkinRewardType_Reward = 2,
 };
 

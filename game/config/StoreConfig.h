@@ -5,7 +5,7 @@
 #include <string>
 
 // The shop's kinds of entry that this game grants.
-enum StoreType {
+enum StoreType : int {
     StoreType_Diamonds = 2,
     StoreType_Hint = 4,
     StoreType_Memory = 5,

@@ -4,6 +4,7 @@
 #include "engine/core/Seam.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Saturating.h"
 #include "engine/platform/Settings.h"
 #include "game/config/ConfigMan.h"
 #include "game/frame/Clock.h"
@@ -67,7 +68,7 @@ void GameMan::GameWin() {
 void GameMan::GameWinWithReplay() {
     successCount += 1;
     failCount = 0;
-    currentLevel_ += 1;
+    currentLevel_ = SaturatingAdd(currentLevel_, 1);
 }
 
 void GameMan::GameOver() {
@@ -245,7 +246,7 @@ std::optional<BoxConfig> GameMan::RandomBox() {
 // ---- daily bonus ----------------------------------------------------------------------------------------
 
 int64_t GameMan::GetDailyBonusLeftTimeSec() const {
-    const int64_t elapsed = Clock::GetCurrentTime() - PlayerMan::Instance()->player.lastClaimDailyBonusTime;
+    const int64_t elapsed = SaturatingSub(Clock::GetCurrentTime(), PlayerMan::Instance()->player.lastClaimDailyBonusTime);
     if (elapsed < 86'401'000) return 86'400 - elapsed / 1000;
     return 0;
 }

@@ -2,7 +2,7 @@
 // The animal in a tub: dirty while it waits, clean once the water has washed it.
 #include "game/gameplay/BaseAnim.h"
 
-enum SheepAnimType { SheepAnimType_Idle = 0, SheepAnimType_Wash = 1 };
+enum SheepAnimType : int { SheepAnimType_Idle = 0, SheepAnimType_Wash = 1 };
 
 class SheepAnim : public BaseAnim {
 public:

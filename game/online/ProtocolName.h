@@ -3,7 +3,7 @@
 // segment ends in "_auth" needs the session and carries the checksum.
 #include <string>
 
-enum ProtocolName {
+enum ProtocolName : int {
     ProtocolName_GET_PROFILE = 0,
     ProtocolName_CREATE_PROFILE = 1,
     ProtocolName_UPDATE_PROFILE_TO_SVR = 2,
@@ -29,7 +29,7 @@ enum ProtocolName {
 };
 
 // Which list of player levels to fetch; the server picks and orders each.
-enum LevelType {
+enum LevelType : int {
     LevelType_MyLevel = 0,
     LevelType_Recommend = 1,
     LevelType_LikeSort = 2,
@@ -40,7 +40,7 @@ enum LevelType {
     LevelType_Random = 7,
 };
 
-enum LeaderboardType {
+enum LeaderboardType : int {
     LeaderboardType_Country = 0,
     LeaderboardType_InnerCountry = 1,
     LeaderboardType_World = 2,

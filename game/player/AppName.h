@@ -2,7 +2,7 @@
 // The games of the family the code base can host; this application runs only Mirelo.
 #include "engine/platform/Json.h"
 
-enum AppName {
+enum AppName : int {
     AppName_None = -1,
     // 0 to 19: the other games of the family, never selected here.
     AppName_Mirelo = 20,

@@ -35,7 +35,9 @@ struct adl_serializer<IntKeyMap<V>> {
             auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), key);
             if (text.empty() || ec != std::errc() || end != text.data() + text.size())
                 throw detail::other_error::create(501, "a map key must be a decimal number", &j);
-            map.emplace(key, it.value().template get<V>());
+            V value{};
+            JsonReadNamed(text, [&] { JsonGetChecked(it.value(), value); });
+            map.emplace(key, std::move(value));
         }
     }
 };

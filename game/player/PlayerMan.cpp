@@ -2,6 +2,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
+#include "engine/platform/Saturating.h"
 #include "game/frame/AudioPlayer.h"
 #include "game/frame/Clock.h"
 #include "game/frame/DiamondsUpdate.h"
@@ -27,25 +28,72 @@ void Dispatch(const char* eventType) { TTEventDispatcher::Instance()->DispatchEv
 void PlayerMan::InitData() {
     if (inited) return;
     inited = true;
+    // A record the store holds as anything but text (a blob, a number) is unreadable, not absent: it is
+    // kept aside like any other, never silently overwritten by the first change.
+    if (Prefs::HasKey(PLAYER_KEY) && !Prefs::HoldsText(PLAYER_KEY)) {
+        StartAfresh(Prefs::CopyKey(PLAYER_KEY, PLAYER_BACKUP_KEY), "stored as another type than text");
+        return;
+    }
     const std::string text = Prefs::GetString(PLAYER_KEY, "");
     if (text.empty()) {
         player = PlayerInfo::CreateDefault();   // written by the first change
         return;
     }
     PlayerInfo stored;
+    std::vector<std::string> damaged;
     std::string error;
-    if (FromJsonText(text, stored, &error)) {
-        FixPlayer(stored);
-        player = std::move(stored);
+    if (!FromJsonTextEachField(text, stored, damaged, &error)) {
+        StartAfresh(Prefs::SetString(PLAYER_BACKUP_KEY, text),
+                    std::to_string(text.size()) + " bytes: " + WithoutQuotedText(error));
         return;
     }
-    // A damaged record must not keep the game from starting: keep it aside for support, start afresh.
-    const bool kept = Prefs::SetString(PLAYER_BACKUP_KEY, text);
-    Log::Error("player record unreadable (" + std::to_string(text.size()) + " bytes): " + WithoutQuotedText(error) +
+    // A damaged field costs that field only: it keeps its default, the rest of the record is kept.
+    for (const std::string& field : damaged)
+        Log::Warning("player record: field " + WithoutQuotedText(field) + "; it takes its default");
+    ClampPlayer(stored);
+    FixPlayer(stored);
+    player = std::move(stored);
+}
+
+void PlayerMan::StartAfresh(bool kept, const std::string& why) {
+    Log::Error("player record unreadable (" + why + ")" +
                (kept ? "; kept under " + PLAYER_BACKUP_KEY + ", starting a new record"
                      : "; could not keep it, starting a new record"));
     player = PlayerInfo::CreateDefault();
-    if (kept) FlushToStorage();   // only once the old text is safe
+    if (kept) FlushToStorage();   // only once the old record is safe
+}
+
+void PlayerMan::ClampPlayer(PlayerInfo& p) {
+    // Values no operation of the game produces, from an edited or damaged store: into their range, so
+    // the player can always advance and no time difference overflows. (Balances and counts may be
+    // negative; their sums saturate.)
+    auto atLeast = [](const char* field, auto& value, auto least) {
+        if (value >= least) return;
+        Log::Warning(std::string("player record: field ") + field + " was " + std::to_string(value) +
+                     ", raised to " + std::to_string(least));
+        value = least;
+    };
+    auto within = [](const char* field, auto& value, auto least, auto most) {
+        if (value >= least && value <= most) return;
+        const auto clamped = value < least ? least : most;
+        Log::Warning(std::string("player record: field ") + field + " was " + std::to_string(value) +
+                     ", set to " + std::to_string(clamped));
+        value = clamped;
+    };
+    constexpr int32_t kMaxLevel = 1'000'000;
+    constexpr int64_t kLatestTime = 253'402'300'799'999;   // the end of the year 9999, in ms
+    within("level", p.level, 1, kMaxLevel);
+    within("createDt", p.createDt, int64_t{0}, kLatestTime);
+    within("lastClaimDailyBonusTime", p.lastClaimDailyBonusTime, int64_t{0}, kLatestTime);
+    within("unlimitedEnergyEndTime", p.unlimitedEnergyEndTime, int64_t{0}, kLatestTime);
+    within("lastAddEnergyTime", p.lastAddEnergyTime, int64_t{0}, kLatestTime);
+    if (p.itemMap)
+        for (auto& [type, count] : *p.itemMap) atLeast("itemMap", count, 0);
+    if (p.stageLevelMap)
+        for (auto& [type, level] : *p.stageLevelMap) within("stageLevelMap", level, 1, kMaxLevel);
+    if (p.skinTimeMap)
+        for (auto& [kind, times] : *p.skinTimeMap)
+            for (auto& [id, time] : times) within("skinTimeMap", time, int64_t{0}, kLatestTime);
 }
 
 bool PlayerMan::FlushToStorage() { return Prefs::SetString(PLAYER_KEY, ToJsonText(player)); }
@@ -103,7 +151,7 @@ void PlayerMan::AddDiamonds(int diamonds, const std::string&, const std::string&
         AudioPlayer::Instance()->PlayEffectByKey("add_diamonds");
         AudioPlayer::Instance()->VibrateShort();
     }
-    player.diamonds += diamonds;
+    player.diamonds = SaturatingAdd(player.diamonds, diamonds);
     FlushToStorage();
     TTEventDispatcher::Instance()->DispatchEvent("UpdateDiamonds", DiamondsUpdate(player.diamonds, diamonds));
 }
@@ -125,7 +173,7 @@ bool PlayerMan::UseItem(ItemType type) {
     return true;
 }
 
-void PlayerMan::AddItem(ItemType type, int count) { SetItem(type, GetItemCount(type) + count); }
+void PlayerMan::AddItem(ItemType type, int count) { SetItem(type, SaturatingAdd(GetItemCount(type), count)); }
 
 void PlayerMan::SetItem(ItemType type, int count) {
     if (!player.itemMap) player.itemMap.emplace();
@@ -273,12 +321,12 @@ void PlayerMan::SetRated() {
 }
 
 void PlayerMan::AddRewardedAdCount() {
-    player.rewardedAdCount += 1;
+    player.rewardedAdCount = SaturatingAdd(player.rewardedAdCount, 1);
     FlushToStorage();
 }
 
 void PlayerMan::AddInterstitialAdCount() {
-    player.interstitialAdCount += 1;
+    player.interstitialAdCount = SaturatingAdd(player.interstitialAdCount, 1);
     FlushToStorage();
 }
 
@@ -296,7 +344,7 @@ bool PlayerMan::IsKeyColledted(int levelId) const {
 }
 
 void PlayerMan::AddCurrentKeyCount(int count) {
-    player.currentKeyCount += count;
+    player.currentKeyCount = SaturatingAdd(player.currentKeyCount, count);
     FlushToStorage();
 }
 
@@ -306,7 +354,7 @@ void PlayerMan::SetCurrentKeyCount(int count) {
 }
 
 void PlayerMan::ReduceCurrentKeyCount(int count) {
-    player.currentKeyCount -= count;
+    player.currentKeyCount = SaturatingSub(player.currentKeyCount, count);
     FlushToStorage();
 }
 
@@ -314,9 +362,9 @@ void PlayerMan::AddRandomSkinCount() { AddRandomSkinCount(ItemType_SKIN); }
 
 void PlayerMan::AddRandomSkinCount(ItemType type) {
     if (type == ItemType_SKIN)
-        player.randomSkinCount += 1;
+        player.randomSkinCount = SaturatingAdd(player.randomSkinCount, 1);
     else
-        player.randomSkin2Count += 1;
+        player.randomSkin2Count = SaturatingAdd(player.randomSkin2Count, 1);
     FlushToStorage();
 }
 
@@ -349,7 +397,7 @@ int64_t PlayerMan::GetSkinTime(ItemType itemType, int skinId) const {
 }
 
 int PlayerMan::GetRegisterDay() const {
-    return static_cast<int>((Clock::GetCurrentTime() - player.createDt) / Clock::kMillisPerDay) + 1;
+    return static_cast<int>(SaturatingSub(Clock::GetCurrentTime(), player.createDt) / Clock::kMillisPerDay) + 1;
 }
 
 int PlayerMan::CurrentDay() { return Clock::GetDayByTs(Clock::GetCurrentTime()); }
@@ -451,7 +499,7 @@ void PlayerMan::SetDarkMode(bool dark) {
 }
 
 void PlayerMan::AddStarCount(int count) {
-    player.starCount += count;
+    player.starCount = SaturatingAdd(player.starCount, count);
     FlushToStorage();
 }
 
@@ -461,16 +509,18 @@ void PlayerMan::SetShowedMultiLineGuide() {
 }
 
 void PlayerMan::AddEnergyCount(int count) {
-    player.energyCount += count;
+    player.energyCount = SaturatingAdd(player.energyCount, count);
     FlushToStorage();
 }
 
-int64_t PlayerMan::GetUnlimitedEnergyTime() const { return player.unlimitedEnergyEndTime - Clock::GetCurrentTime(); }
+int64_t PlayerMan::GetUnlimitedEnergyTime() const {
+    return SaturatingSub(player.unlimitedEnergyEndTime, Clock::GetCurrentTime());
+}
 
 void PlayerMan::AddUnlimtedEnergyTime(int seconds) {
     const int64_t now = Clock::GetCurrentTime();
     const int64_t from = player.unlimitedEnergyEndTime < now ? now : player.unlimitedEnergyEndTime;
-    player.unlimitedEnergyEndTime = from + int64_t{seconds} * 1000;
+    player.unlimitedEnergyEndTime = SaturatingAdd(from, int64_t{seconds} * 1000);
     FlushToStorage();
 }
 

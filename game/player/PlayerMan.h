@@ -22,13 +22,22 @@ public:
     PlayerInfo player;
 
     // --- set-up and storage
-    // Loads the stored record (repaired by FixPlayer) or starts a new one; runs once.
-    // An unreadable record is kept under PLAYER_BACKUP_KEY and the player starts afresh.
+    // Loads the stored record (repaired by FixPlayer) or starts a new one; runs once. A field that does
+    // not read takes its default (logged by name); a record that is not a JSON object of text is kept
+    // under PLAYER_BACKUP_KEY and the player starts afresh.
     void InitData();
     // Writes the whole record; false (logged by the store) when it could not be written.
     bool FlushToStorage();
     // Brings records written by earlier versions up to the current form.
     static void FixPlayer(PlayerInfo& p);
+    // Brings stored values no operation produces (level 0 or below, times before 1970 or past the year
+    // 9999, negative item counts) into range, logging each.
+    static void ClampPlayer(PlayerInfo& p);
+
+private:
+    void StartAfresh(bool kept, const std::string& why);
+
+public:
 
     // --- levels
     int GetLevel() const { return player.level; }

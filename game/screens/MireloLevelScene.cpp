@@ -59,7 +59,7 @@ void MireloLevelScene::Start() {
 int MireloLevelScene::ProgressPage() const {
     const int perPage = std::max(1, PageSkinCount);
     const int unlock = GameMan::Instance()->GetUnlockLevel();
-    const int page = (unlock + perPage - 1) / perPage - 1;   // ceil(unlock / perPage) − 1
+    const int page = static_cast<int>((int64_t{unlock} + perPage - 1) / perPage - 1);   // ceil(unlock / perPage) − 1
     // An empty list still shows page 0 (with nothing on it) rather than a negative page.
     return std::max(0, std::min(pageCount - 1, page));
 }

@@ -2,7 +2,7 @@
 // The places in the game flow where an interstitial advert may come, each paced on its own.
 #include <string>
 
-enum AdsPlace {
+enum AdsPlace : int {
     AdsPlace_Pass = 1,
     AdsPlace_Home = 2,
     AdsPlace_BackGround = 3,

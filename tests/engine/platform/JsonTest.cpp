@@ -10,7 +10,7 @@
 
 namespace {
 
-enum ItemType { ItemType_UNKNOWN = 0, ItemType_HINT = 17, ItemType_SKIP = 18 };
+enum ItemType : int { ItemType_UNKNOWN = 0, ItemType_HINT = 17, ItemType_SKIP = 18 };
 MIRELO_JSON_ENUM(ItemType, {ItemType_UNKNOWN, "UNKNOWN"}, {ItemType_HINT, "HINT"}, {ItemType_SKIP, "SKIP"})
 
 struct Badge {
@@ -203,4 +203,86 @@ TEST(Json, DumpReplacesInvalidUtf8InsteadOfThrowing) {
     Json back;
     EXPECT_TRUE(ParseJson(text, back, nullptr));
     EXPECT_EQ(ToJsonText(std::string("\xc0")), "\"\xef\xbf\xbd\"");
+}
+
+// A number that does not fit its field fails the read with the field's path, instead of wrapping or
+// turning undefined (1e20 into an int, 1e999 as infinity, 1e300 into a float).
+TEST(Json, NumbersThatDoNotFitTheirFieldFailNamingIt) {
+    struct Narrow {
+        int32_t count = 0;
+        float scale = 1;
+        uint8_t small = 0;
+        std::vector<int32_t> ids;
+        std::map<ItemType, int32_t> items;
+        std::optional<int32_t> maybe;
+        std::vector<Badge> badges;
+        ItemType kind = ItemType_HINT;
+    };
+    struct Case {
+        const char* text;
+        const char* field;   // empty: reads
+    };
+    const Case cases[] = {
+        {R"({"count":2147483647,"scale":3.4e38,"small":255,"ids":[-2147483648],"kind":18})", ""},
+        {R"({"count":2147483648})", "count"},
+        {R"({"count":1e20})", "count"},
+        {R"({"count":-2147483649})", "count"},
+        {R"({"scale":1e300})", "scale"},
+        {R"({"small":256})", "small"},
+        {R"({"small":-1})", "small"},
+        {R"({"ids":[1,2,9.3e18]})", "ids"},
+        {R"({"items":{"HINT":4294967296}})", "items.HINT"},
+        {R"({"maybe":1e10})", "maybe"},
+        {R"({"kind":4294967296})", "kind"},
+        {R"({"items":{"99999999999":1}})", "items"},
+    };
+    for (const Case& c : cases) {
+        Json json;
+        ASSERT_TRUE(ParseJson(c.text, json, nullptr)) << c.text;
+        Narrow n;
+        std::string error;
+        try {
+            JsonReadNamed("narrow", [&] {
+                if (auto it = json.find("count"); it != json.end()) JsonGetChecked(*it, n.count);
+                if (auto it = json.find("scale"); it != json.end()) JsonGetChecked(*it, n.scale);
+                if (auto it = json.find("small"); it != json.end()) JsonGetChecked(*it, n.small);
+                if (auto it = json.find("ids"); it != json.end()) JsonReadNamed("ids", [&] { JsonGetChecked(*it, n.ids); });
+                if (auto it = json.find("items"); it != json.end())
+                    JsonReadNamed("items", [&] { JsonGetChecked(*it, n.items); });
+                if (auto it = json.find("maybe"); it != json.end()) JsonGetChecked(*it, n.maybe);
+                if (auto it = json.find("kind"); it != json.end()) JsonGetChecked(*it, n.kind);
+            });
+        } catch (const JsonFieldError& e) {
+            error = e.what();
+        }
+        if (!*c.field) {
+            EXPECT_EQ(error, "") << c.text;
+            continue;
+        }
+        EXPECT_NE(error, "") << c.text;
+    }
+    // Through a record, the message names the path of the field.
+    Record r;
+    std::string error;
+    EXPECT_FALSE(FromJsonText(R"({"badges":[{"name":"a"},{"shown":"yes"}],"zeta":1})", r, &error));
+    EXPECT_TRUE(error.starts_with("badges.shown")) << error;
+    EXPECT_FALSE(FromJsonText(R"({"zeta":1e19})", r, &error));
+    EXPECT_TRUE(error.starts_with("zeta: the number")) << error;
+}
+
+TEST(Json, ARecordReadFieldByFieldKeepsWhatReads) {
+    Record r;
+    std::vector<std::string> damaged;
+    std::string error;
+    ASSERT_TRUE(FromJsonTextEachField(R"({"zeta":"x","alpha":"kept","mid":"text","kind":"HINT","items":{"BAD":1}})", r,
+                                      damaged, &error));
+    EXPECT_EQ(r.zeta, 7);
+    EXPECT_EQ(r.alpha, "kept");
+    EXPECT_DOUBLE_EQ(r.mid, 1.5);
+    ASSERT_EQ(damaged.size(), 3u);
+    EXPECT_TRUE(damaged[0].starts_with("zeta: ")) << damaged[0];
+    EXPECT_TRUE(damaged[1].starts_with("mid: ")) << damaged[1];
+    EXPECT_TRUE(damaged[2].starts_with("items: ")) << damaged[2];
+    EXPECT_FALSE(FromJsonTextEachField("[1]", r, damaged, &error));
+    EXPECT_FALSE(FromJsonTextEachField("{", r, damaged, &error));
 }

@@ -1,6 +1,8 @@
 #include "TestTypes.h"
 
 #include "engine/core/Node.h"
+#include "engine/resources/LoadContext.h"
+#include "engine/resources/NodeLoader.h"
 
 using ::testing::HasSubstr;
 
@@ -93,6 +95,34 @@ TEST_F(ResourcesTest, IntegersRejectFractionsAndOverflow) {
         LoadContext ctx("Test");
         uint16_t out = 0;
         EXPECT_EQ(FieldCodec<uint16_t>::Read(out, Json::parse(c.json), ctx), c.ok) << c.json;
+    }
+}
+
+// A huge number in a template would reach the physics as infinity (Box2D aborts on it): a load error.
+TEST_F(ResourcesTest, HugeOrNonFiniteTemplateNumbersAreLoadErrors) {
+    struct Case {
+        const char* json;
+        const char* path;   // empty: loads
+    };
+    const Case cases[] = {
+        {R"({"name":"n","position":[1e6,-1e6],"rotation":-1e6,"scale":2})", ""},
+        {R"({"name":"n","position":[1e300,1e300]})", "/position"},
+        {R"({"name":"n","position":[0,0,1e7]})", "/position"},
+        {R"({"name":"n","rotation":1e300})", "/rotation"},
+        {R"({"name":"n","rotation":[0,0,-1e300]})", "/rotation"},
+        {R"({"name":"n","scale":1e39})", "/scale"},
+        {R"({"name":"n","components":[{"type":"Probe","f":1e300}]})", "/components/0/f"},
+    };
+    for (const auto& c : cases) {
+        LoadContext ctx("Test");
+        auto node = NodeLoader::BuildNode(Json::parse(c.json), ctx, true);
+        if (!*c.path) {
+            EXPECT_NE(node, nullptr) << c.json << ": " << ctx.Error();
+            continue;
+        }
+        EXPECT_EQ(node, nullptr) << c.json;
+        EXPECT_THAT(ctx.Error(), HasSubstr(std::string("Test.json: ") + c.path + ": ")) << c.json;
+        EXPECT_THAT(ctx.Error(), HasSubstr("from -1000000 to 1000000")) << c.json;
     }
 }
 

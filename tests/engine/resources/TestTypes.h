@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-enum Mood { Mood_Calm = 0, Mood_Angry = 2 };
+enum Mood : int { Mood_Calm = 0, Mood_Angry = 2 };
 enum class Weather { Sun, Rain };
 MIRELO_JSON_ENUM(Weather, {Weather::Sun, "Sun"}, {Weather::Rain, "Rain"})
 

@@ -287,6 +287,31 @@ TEST_F(ConfigManTest, AnInvalidTableIsReportedByName) {
     }
 }
 
+// Values outside their field's range, or no member of the type they stand for, stop the load with the
+// table and the field named: they used to wrap, turn undefined, or reach the drawing code as NaN.
+TEST_F(ConfigManTest, AValueOutOfItsFieldsRangeIsALoadErrorNamingTheField) {
+    struct Case {
+        std::string table, text, field;
+    };
+    const std::vector<Case> cases = {
+        {"LevelConfigs", R"([{"id": 1e20, "width": 36, "height": 64}])", "id: the number"},
+        {"LevelConfigs", R"([{"id": 1, "width": 2147483648, "height": 64}])", "width: the number"},
+        {"LevelConfigs", R"([{"id": 1, "lineHints": [{"points": [{"x": 1e300, "y": 0}]}]}])", "lineHints.points.x"},
+        {"LevelConfigs", R"([{"id": 1, "lineHints": [{"points": [{"x": 1e19, "y": 0}]}]}])", "[0].lineHints.points"},
+        {"ItemConfigs", R"([{"type": 99, "image": "hint"}])", "[0].type: 99 is no item type"},
+        {"DailyBonusConfigs", R"([{"id": 1, "type": 2147483647, "count": 1}])", "[0].type: 2147483647 is no item type"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table + ": " + c.text);
+        UseTableCopy();
+        WriteTable(c.table, c.text);
+        EXPECT_FALSE(Man().Reload());
+        const std::string& error = Man().ReloadError();
+        EXPECT_NE(error.find("Mirelo/Config/" + c.table + ".json"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.field), std::string::npos) << error;
+    }
+}
+
 TEST_F(ConfigManTest, AGoodReloadAfterABrokenOneClearsTheError) {
     RemoveTable("BallConfigs");
     ASSERT_FALSE(Man().Reload());

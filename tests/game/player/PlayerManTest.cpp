@@ -3,6 +3,7 @@
 #include "tests/game/player/PlayerFixture.h"
 
 #include <gmock/gmock.h>
+#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -108,14 +109,26 @@ TEST_F(PlayerTest, AStoredRecordReadsMissingKeysAsTheConstructorValuesAndIsRepai
     }
 }
 
+// Writes `key` as a blob of `bytes` straight into the store, as another program might.
+void StoreBlob(const std::string& dbPath, const std::string& key, const std::string& bytes) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)", -1, &s, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(s, 2, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(s), SQLITE_DONE);
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+}
+
 TEST_F(PlayerTest, AnUnreadableRecordIsKeptAsideAndTheGameStartsWithANewOne) {
     const char* broken[] = {
         R"({"level":12,"token":"tok-123456","diamonds")",      // cut off mid-write
-        R"({"level":"twelve","token":"tok-123456"})",          // wrong type
-        R"({"itemMap":{"LASER":1},"token":"tok-123456"})",     // an item this game does not know
-        R"({"allSkinMap":{"SKIN":{"one":true}},"token":"tok-123456"})",
         R"([12,"tok-123456"])",
         R"(null)",
+        R"({"level":12,"token":"tok-123456","deep":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]})",
     };
     for (const char* text : broken) {
         SCOPED_TRACE(text);
@@ -134,6 +147,82 @@ TEST_F(PlayerTest, AnUnreadableRecordIsKeptAsideAndTheGameStartsWithANewOne) {
         EXPECT_EQ(again->GetDiamonds(), 7);
         EXPECT_EQ(Prefs::GetString(PlayerMan::PLAYER_BACKUP_KEY), text);
     }
+}
+
+// A valid record stored as a blob is not "no record": it is kept aside whole before the new record
+// replaces it (the first win used to overwrite it silently).
+TEST_F(PlayerTest, ARecordStoredAsABlobIsKeptAsideNotOverwritten) {
+    const std::string record = R"({"level":12,"diamonds":340})";
+    StoreBlob(PrefsPath(), PlayerMan::PLAYER_KEY, record);
+    LogCapture log;
+    PlayerMan* man = RestartAndLoad();
+    EXPECT_EQ(man->GetLevel(), 1);
+    EXPECT_THAT(log.All(), HasSubstr("player record unreadable (stored as another type than text)"));
+    EXPECT_FALSE(Prefs::HoldsText(PlayerMan::PLAYER_BACKUP_KEY));
+    ASSERT_TRUE(Prefs::HasKey(PlayerMan::PLAYER_BACKUP_KEY));
+    man->SetLevel(2);
+    EXPECT_TRUE(Prefs::HasKey(PlayerMan::PLAYER_BACKUP_KEY));
+    EXPECT_THAT(Stored(), HasSubstr(R"("level":2)"));
+}
+
+// One damaged field costs that field: it takes its default, the warning names it, everything else of
+// the record is kept and nothing is set aside.
+TEST_F(PlayerTest, ADamagedFieldCostsOnlyThatField) {
+    struct Case {
+        const char* field;   // spliced into a record of level 12 and 340 diamonds
+        const char* warning;
+        int level, diamonds;
+    };
+    const Case cases[] = {
+        {R"("darkMode":1)", "field darkMode", 12, 340},
+        {R"("level":"twelve")", "field level", 1, 340},
+        {R"("level":1e20)", "field level", 1, 340},
+        {R"("level":0)", "field level was 0, set to 1", 1, 340},
+        {R"("level":-7)", "field level was -7, set to 1", 1, 340},
+        {R"("diamonds":2147483648)", "field diamonds", 12, 100},
+        {R"("itemMap":{"HINT":-4})", "field itemMap was -4, raised to 0", 12, 340},
+        {R"("itemMap":{"LASER":1})", "field itemMap", 12, 340},
+        {R"("allSkinMap":{"SKIN":{"one":true}})", "field allSkinMap", 12, 340},
+        {R"("createDt":-9223372036854775807)", "field createDt", 12, 340},
+        {R"("playedChallengeList":[1,2.5e10])", "field playedChallengeList", 12, 340},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const std::string text = std::string(R"({"level":12,"diamonds":340,)") + c.field +
+                                 R"(,"playerName":"Ana","rated":true,"token":"tok-123456"})";
+        ASSERT_TRUE(Prefs::SetString(PlayerMan::PLAYER_KEY, text));
+        Prefs::DeleteKey(PlayerMan::PLAYER_BACKUP_KEY);
+        LogCapture log;
+        PlayerMan* man = RestartAndLoad();
+        EXPECT_EQ(man->GetLevel(), c.level);
+        EXPECT_EQ(man->GetDiamonds(), c.diamonds);
+        EXPECT_EQ(man->player.playerName, "Ana");
+        EXPECT_TRUE(man->player.rated);
+        EXPECT_EQ(man->GetItemCount(ItemType_STEP_BACK), 3);
+        EXPECT_TRUE(man->HasSkin(1, ItemType_SKIN));
+        EXPECT_THAT(log.All(), HasSubstr(c.warning));
+        EXPECT_THAT(log.All(), Not(HasSubstr("unreadable")));
+        EXPECT_THAT(log.All(), Not(HasSubstr("tok-123456")));
+        EXPECT_FALSE(Prefs::HasKey(PlayerMan::PLAYER_BACKUP_KEY));
+        // The repaired record is what the next change stores; the player plays on from it.
+        man->AddDiamonds(1, "", "", 0, false);
+        EXPECT_EQ(RestartAndLoad()->GetDiamonds(), c.diamonds + 1);
+    }
+}
+
+TEST_F(PlayerTest, BalancesAndCountsStopAtTheirEndsInsteadOfWrapping) {
+    PlayerMan* man = Player();
+    man->AddDiamonds(2'147'483'000, "", "", 0, false);
+    man->AddDiamonds(2'000, "", "", 0, false);
+    EXPECT_EQ(man->GetDiamonds(), 2'147'483'647);
+    man->AddItem(ItemType_HINT, 2'147'483'647);
+    EXPECT_EQ(man->GetItemCount(ItemType_HINT), 2'147'483'647);
+    man->player.rewardedAdCount = 2'147'483'647;
+    man->AddRewardedAdCount();
+    EXPECT_EQ(man->player.rewardedAdCount, 2'147'483'647);
+    PlayerMan* again = RestartAndLoad();
+    EXPECT_EQ(again->GetDiamonds(), 2'147'483'647);
+    EXPECT_EQ(again->GetItemCount(ItemType_HINT), 2'147'483'647);
 }
 
 TEST_F(PlayerTest, SetLevelOnlyRaisesAndWritesOnlyWhenItDoes) {
