@@ -24,7 +24,7 @@ struct GameServerOptions {
 };
 
 // "errno" codes of the replies.
-enum ServerErrno {
+enum ServerErrno : int {
     ServerErrno_OK = 0,
     ServerErrno_BadRequest = 1,   // not JSON, a missing or wrong-typed field, a value out of range
     ServerErrno_Unauthorised = 2, // unknown token, wrong or missing checksum

@@ -12,7 +12,7 @@
 class Image;
 class TypeInfo;
 
-enum LeaderboardDogAnimType { LeaderboardDogAnimType_Normal = 1 };
+enum LeaderboardDogAnimType : int { LeaderboardDogAnimType_Normal = 1 };
 
 class LeaderboardDogAnim : public Component {
 public:

@@ -7,7 +7,7 @@
 class Rigidbody2D;
 class TypeInfo;
 
-enum MoveType { MoveType_None = 0, MoveType_UpDown = 1, MoveType_LeftRight = 2 };
+enum MoveType : int { MoveType_None = 0, MoveType_UpDown = 1, MoveType_LeftRight = 2 };
 
 class MoveComponent : public Component {
 public:

@@ -22,7 +22,7 @@
 class EditorTest : public SceneTest {
 protected:
     // The pieces of the shipped catalogue the tests paint with.
-    enum Piece { TapPiece = 1, Pipe2 = 2, Bathtub = 5, Wall = 8, DuckToy = 14 };
+    enum Piece : int { TapPiece = 1, Pipe2 = 2, Bathtub = 5, Wall = 8, DuckToy = 14 };
 
     void SetUp() override {
         SceneTest::SetUp();
