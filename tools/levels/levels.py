@@ -273,6 +273,23 @@ def check_level(n, configs, verbose=True):
     return not problems
 
 
+def check_distinct(numbers):
+    """No more than one level in ten repeats an earlier level's puzzle."""
+    first = {}
+    repeats = []
+    for n in numbers:
+        level = Level(n)
+        sig = measure.signature(level, measure.Rooms(level))
+        if sig in first:
+            repeats.append("%d (as %d)" % (n, first[sig]))
+        first.setdefault(sig, n)
+    if len(repeats) > len(numbers) // 10:
+        print("FAILED: %d levels repeat an earlier puzzle, at most %d may: %s" %
+              (len(repeats), len(numbers) // 10, ", ".join(repeats)))
+        return False
+    return True
+
+
 def cmd_check(args):
     quiet = "--quiet" in args
     args = [a for a in args if a != "--quiet"]
@@ -280,6 +297,8 @@ def cmd_check(args):
     numbers = [int(a) for a in args] or level_numbers()
     missing = [n for n in configs if n not in level_numbers()]
     ok = all([check_level(n, configs, not quiet) for n in numbers])
+    if not args:
+        ok = check_distinct(level_numbers()) and ok
     if not args and level_numbers() != list(range(1, len(level_numbers()) + 1)):
         print("FAILED: the level files are not numbered 1 to %d without a gap" % len(level_numbers()))
         ok = False
