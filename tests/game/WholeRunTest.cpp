@@ -1,6 +1,7 @@
 // A whole run as a new player plays it, from the first scene: tests/data/replays/whole_run.jsonl
 // played through the replay driver as `mirelo --replay` plays it, its dumps read stage by stage.
 #include "engine/platform/Prefs.h"
+#include "game/config/ConfigMan.h"
 #include "game/frame/AudioPlayer.h"
 #include "game/gameplay/GameMan.h"
 #include "game/gameplay/GameStep.h"
@@ -128,6 +129,31 @@ TEST_F(WholeRunTest, ANewPlayerReachesLevelFiveAndLooksAroundTheScreens) {
     EXPECT_EQ(count(R"(WatchRVRate {"result":"win"})"), 1);
     EXPECT_EQ(count(R"(WatchRVSource {"name":"success_multi","game":"Mirelo"})"), 1);
     EXPECT_EQ(Bridge()->CallsOf("showRewardVideoAd").size(), 1u);
+}
+
+// Every shipped level in order, as a new player plays them (tests/data/replays/all_levels.jsonl,
+// written by tools/levels/levels.py run): each is won by its solution lines and opens the next, and
+// after the last the all-completed notice stands over the last level.
+TEST_F(WholeRunTest, ANewPlayerWinsEveryShippedLevelInOrderToTheLastNotice) {
+    GameMan::Instance()->random = [](int, int highest) { return highest; };
+    ASSERT_TRUE(SceneManager::LoadSceneNow(kFirstScene));
+    const std::vector<Json> dumps = RunReplayScript("all_levels.jsonl");
+    ASSERT_FALSE(HasFailure());
+    const int count = static_cast<int>(ConfigMan::Instance()->levelConfigs.size());
+    ASSERT_GT(count, 1);
+    for (int n = 1; n <= count; ++n) {
+        const Json& d = Dump(dumps, "after level " + std::to_string(n));
+        EXPECT_EQ(d.value("scene", std::string()), "GameScene") << n;
+        EXPECT_EQ(d["player"].value("level", 0), n + 1) << "level " << n << " was won at the frontier";
+        EXPECT_EQ(d["game"].value("failCount", -1), 0) << n;
+        if (n < count) {
+            EXPECT_EQ(d["game"].value("currentLevel", 0), n + 1) << n;
+        }
+    }
+    EXPECT_EQ(Dialogs(Dump(dumps, "after level " + std::to_string(count))), std::vector<std::string>{"NoticeView"});
+    std::vector<std::string> events = TrackedEvents();
+    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("LevelWin ", 0) == 0; }),
+              count);
 }
 
 // In the background the phone is given the daily bonus and thirteen reminders to show later: each

@@ -8,6 +8,7 @@
     levels.py replay N [K]       a replay script that draws level N's K-th wrong drawing (or its solution)
     levels.py wrong              write the decoy and grand levels' wrong drawings for the game's test
     levels.py sheet GAME OUT.png [N ...]   a contact sheet of the boards, as the game shows them
+    levels.py run                the replay of every level in order, for tests/data/replays/all_levels.jsonl
 See README.md.
 """
 import json
@@ -416,6 +417,24 @@ def cmd_wrong(_args):
     return 0 if ok else 1
 
 
+def cmd_run(_args):
+    """A replay of the whole game as a new player plays it: every level in order by its solution
+    lines, the water, the success dialog's next, to the notice after the last level."""
+    configs = {e["id"]: e for e, _ in read_configs()}
+    out = ["# Every level in order as a new player plays them (written by tools/levels/levels.py run).",
+           {"press": "StartScene.PlayClicked"}, {"frames": 2}]
+    for n in level_numbers():
+        if n == 3:   # the rating prompt greets a new player at level 3
+            out += [{"press": "MireloRateComponent.CloseClicked"}, {"frames": 2}]
+        for pts in solution_lines(configs, n):
+            out += [{"drag": [list(p) for p in pts], "step": 0.25}, {"frames": 2}]
+        out += [{"wait": 4}, {"press": "MireloSuccessComponent.OnNextClicked"}, {"wait": 1.5},
+                {"dump": "after level %d" % n}]
+    for step in out:
+        print(step if isinstance(step, str) else json.dumps(step))
+    return 0
+
+
 def cmd_sheet(args):
     """A contact sheet of the boards: each level as the game shows it (the game binary, started under
     a virtual display, takes the screenshots), tiled ten a row with ImageMagick's montage."""
@@ -471,7 +490,7 @@ def write_solutions(sols):
 
 def main(argv):
     commands = {"table": cmd_table, "check": cmd_check, "lines": cmd_lines, "replay": cmd_replay,
-                "wrong": cmd_wrong, "sheet": cmd_sheet, "draft": cmd_draft}
+                "wrong": cmd_wrong, "sheet": cmd_sheet, "draft": cmd_draft, "run": cmd_run}
     if len(argv) < 2 or argv[1] not in commands:
         print(__doc__)
         return 2
