@@ -188,6 +188,8 @@ def cmd_table(args):
         if chap and chap[0] == n:
             print("--- %s (%d-%d)" % (chap[2], chap[0], chap[1]))
         note = sols.get(n, {}).get("note", "")
+        if m.unused:
+            note = "[no solution needs %s] %s" % (", ".join(sorted(m.unused)), note)
         if same != n:
             note = "[same puzzle as %d] %s" % (same, note)
         print("%5d %5d %5d %5s %5d/%-5d %4.2f %5.2f %5.1f %6.1f  %-20s %s" % (
