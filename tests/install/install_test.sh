@@ -1,16 +1,17 @@
 #!/bin/sh
 # Installs the build into a temporary prefix and plays the installed binary from another folder:
 # it must find the installed resources next to itself, not the source tree's.
-# Use: install_test.sh BUILD_DIR REPLAY_SCRIPT
+# Use: install_test.sh CMAKE BUILD_DIR REPLAY_SCRIPT
 set -eu
-build=$1
-replay=$2
+cmake=$1
+build=$2
+replay=$3
 prefix=$(cd "$(mktemp -d)" && pwd -P)
 work=$(mktemp -d)
 trap 'rm -rf "$prefix" "$work"' EXIT
 unset MIRELO_RESOURCES
 
-cmake --install "$build" --prefix "$prefix" > /dev/null
+"$cmake" --install "$build" --prefix "$prefix" > /dev/null
 for f in bin/mirelo share/mirelo/resources/Scenes/GameScene.json share/mirelo/resources/aliases.json \
          share/applications/mirelo.desktop share/icons/hicolor/scalable/apps/mirelo.svg; do
     test -e "$prefix/$f" || { echo "not installed: $f"; exit 1; }
