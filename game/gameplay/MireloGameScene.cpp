@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RectTransform.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
 #include "engine/resources/Reflection.h"
 #include "engine/resources/Prefab.h"
@@ -107,6 +108,7 @@ void MireloGameScene::Start() {
     }
     Init();
     if (IsTryLevel() || IsItemInUse(ItemType_HINT) || config.id == 1) DrawHintLine();
+    RefreshItemButtons();
     AnalyseManager::Instance()->SetTrackValue("Scene", "GameScene" + std::to_string(config.id));
 }
 
@@ -292,10 +294,10 @@ bool MireloGameScene::OnTouchBegan(Vec2 touchPosition, int) {
         if (hitNode->tag != "Player") continue;
         currentStartPort = GetPipePort(hitNode);
         if (currentStartPort && !currentStartPort->used) {
-            currentStartPort->used = true;
+            MarkPort(currentStartPort, true);
             StartDraw(hitNode);
             if (currentLine) return true;
-            currentStartPort->used = false;   // the line template is broken: leave the port free
+            MarkPort(currentStartPort, false);   // the line template is broken: leave the port free
             return false;
         }
     }
@@ -340,7 +342,10 @@ void MireloGameScene::Draw(Vec2 touchPosition) {
         last = {p.x + 0.01f, p.y};
         hadPoint = false;
     }
-    if (IsHitted(last, p)) return;   // the line waits at its last point
+    if (IsHitted(last, p)) {   // the line waits at its last point and says why
+        OnLineRefused(last);
+        return;
+    }
     if (!line->AddPoint(p, false) || !hadPoint) return;
     if (auto port = GetClosestPort(p.x, p.y, 0)) EndDraw(port);
 }
@@ -377,15 +382,16 @@ void MireloGameScene::EndDraw(const std::shared_ptr<PipePort>& port) {
         return;
     }
     if (Node* n = port->port.Get()) line->AddPoint(n->GetPosition().xy(), false);
-    port->used = true;
+    MarkPort(port, true);
     pipePairs.push_back(Pair{currentStartPort, port, currentLine});
     CheckWin();
     currentLine = nullptr;
+    RefreshItemButtons();
 }
 
 void MireloGameScene::OnTouchEnd(Vec2, int) {
     if (gameStep != GameStep_Draw || !currentLine) return;
-    if (currentStartPort) currentStartPort->used = false;
+    if (currentStartPort) MarkPort(currentStartPort, false);
     Destroy(currentLine->node());
     currentStartPort = nullptr;
     currentLine = nullptr;
@@ -524,6 +530,7 @@ void MireloGameScene::OnFail() {
     if (gameStep != GameStep_CheckWin) return;
     gameStep = GameStep_End;
     SetActive(ndFail, true);
+    MarkDryTargets();
     AudioPlayer::Instance()->PlayEffectByKey("level_failed");
     AudioPlayer::Instance()->VibrateLong();
     Log::Info("level failed:" + std::to_string(config.id));
@@ -577,6 +584,57 @@ Routine MireloGameScene::DelayShowFail() {
     co_await WaitForSeconds(kFailReloadDelay);
     // The same level again: GameMan.CurrentLevel() is unchanged.
     SceneManager::LoadScene("GameScene");
+}
+
+// ---- what the board tells the player
+
+void MireloGameScene::MarkPort(const std::shared_ptr<PipePort>& port, bool used) {
+    port->used = used;
+    Node* n = port->port.Get();
+    if (!n) return;
+    // A joined port is filled in and stops glowing; a free one rings and glows, inviting a touch.
+    if (auto* ring = n->GetComponent<SpriteRenderer>()) Utils::SetSpriteFrame(ring, "SquareUI", used ? "port_used" : "port");
+    if (Node* glow = n->Find("Glow")) glow->SetActive(!used);
+}
+
+void MireloGameScene::OnLineRefused(Vec2 tip) {
+    if (refusedFlash) return;   // one flash at a time while the finger keeps pushing
+    Node* flash = Node::Create("Refused", ndLineView.Get());
+    flash->SetPosition({tip.x, tip.y, 0});
+    flash->SetLocalScale(Vec3{kRefusedFlashScale, kRefusedFlashScale, 1});
+    auto* glow = flash->AddComponent<SpriteRenderer>();
+    Utils::SetSpriteFrame(glow, "SquareUI", "port_glow");
+    glow->color = kRefusedColor;
+    glow->sortingOrder = kRefusedFlashOrder;
+    refusedFlash = flash;
+    Tweens::Scale(flash, kRefusedFlashScale * 1.5f, kRefusedFlashSeconds);
+    Tweens::Fade(glow, 0, kRefusedFlashSeconds).SetEase(Ease::InQuad).OnComplete([flash] { Destroy(flash); });
+    AudioPlayer::Instance()->PlayEffectByKey("warning");
+    AudioPlayer::Instance()->Vibrate("light");
+}
+
+void MireloGameScene::MarkDryTargets() {
+    for (const auto& port : finishPorts) {
+        if (port->poured) continue;
+        Node* target = port->pipe.Get();
+        if (!target) continue;
+        Node* mark = Node::Create("Dry", ndGameView.Get());
+        mark->SetPosition(target->GetPosition() + Vec3{0, kDryMarkRise, 0});
+        mark->SetLocalScale(Vec3{0.01f, 0.01f, 1});
+        auto* cross = mark->AddComponent<SpriteRenderer>();
+        Utils::SetSpriteFrame(cross, "UI", "cross");
+        cross->sortingOrder = kDryMarkOrder;
+        Tweens::Scale(mark, kDryMarkScale, 0.25f).SetEase(Ease::OutBack);
+    }
+}
+
+void MireloGameScene::RefreshItemButtons() {
+    // Undo with no line to take back and a hint that is already on the board look disabled.
+    const bool hintShown = ndHintView && ndHintView->ActiveSelf();
+    if (Node* n = ndHint.Get())
+        if (auto* b = n->GetComponent<Button>()) b->SetInteractable(!config.lineHints.empty() && !hintShown);
+    if (Node* n = ndStepBack.Get())
+        if (auto* b = n->GetComponent<Button>()) b->SetInteractable(!pipePairs.empty());
 }
 
 // ---- buttons
@@ -648,6 +706,7 @@ void MireloGameScene::DrawHintLine() {
     SetActive(ndHintView, true);
     for (const LineHint& hint : config.lineHints) DrawHintLineInner(hint);
     PulseHintLines();
+    RefreshItemButtons();
 }
 
 void MireloGameScene::PulseHintLines() {
@@ -710,9 +769,10 @@ void MireloGameScene::UseStepBack() {
     Pair last = pipePairs.back();
     pipePairs.pop_back();
     board.TakeBack();
-    if (last.p1) last.p1->used = false;
-    if (last.p2) last.p2->used = false;
+    if (last.p1) MarkPort(last.p1, false);
+    if (last.p2) MarkPort(last.p2, false);
     if (Line* line = last.line.Get()) Destroy(line->node());
+    RefreshItemButtons();
 }
 
 bool MireloGameScene::CanUseItem(ItemType type) const { return type != ItemType_STEP_BACK || !pipePairs.empty(); }

@@ -170,6 +170,20 @@ public:
     static constexpr float kObstacleMargin = 0.015f; // a segment keeps this far from obstacles
     static constexpr float kWaterWidth = 0.23f;
     static constexpr float kWaterSecondsPerUnit = 0.25f;
+    // A refused segment flashes red at the line's tip; a failed level marks every dry target.
+    static constexpr Color kRefusedColor{0.93f, 0.22f, 0.2f, 0.95f};
+    static constexpr float kRefusedFlashScale = 0.8f;
+    static constexpr float kRefusedFlashSeconds = 0.35f;
+    static constexpr int kRefusedFlashOrder = 250;   // over every line, under the controls
+    static constexpr float kDryMarkRise = 0.8f;
+    static constexpr float kDryMarkScale = 0.55f;
+    static constexpr int kDryMarkOrder = 320;
+
+    // Sets a port's use and its look (joined ports are filled in, free ones glow).
+    static void MarkPort(const std::shared_ptr<PipePort>& port, bool used);
+    // The undo and hint buttons look disabled while they have nothing to do.
+    void RefreshItemButtons();
+    Ref<Node> refusedFlash;   // the red flash of a refused segment while it shows
 
 protected:
     void Awake() override;
@@ -179,6 +193,8 @@ protected:
 
 private:
     void OnCleanEnd();
+    void OnLineRefused(Vec2 tip);
+    void MarkDryTargets();
     void PulseHintLines();
     void SetHintAlpha(float alpha);
     float hintAlpha = 1;
