@@ -21,6 +21,15 @@ void EditorElementView::Init(const BrickConfig& config, const ElementDetailConfi
         picture->color = detail.overlap ? Color{1, 1, 1, 0.6f} : Color::White();
         // Pieces that stack lie over the ones they stack on.
         picture->sortingOrder = detail.overlap ? 20 : 10;
+        // The rings where lines will start and end, turned with the piece.
+        for (Node* old : n->Children()) Destroy(old);
+        for (const Vec2 p : BrickLevel::PortPositions(detail)) {
+            Node* ring = Node::Create("Port", n);
+            ring->SetLocalPosition({p.x, p.y, 0});
+            auto* sprite = ring->AddComponent<SpriteRenderer>();
+            Utils::SetSpriteFrame(sprite, "SquareUI", "port");
+            sprite->sortingOrder = 21;
+        }
     }
     if (Text* label = lblText.Get()) {
         label->text = std::to_string(config.g);

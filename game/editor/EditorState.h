@@ -3,8 +3,6 @@
 // chosen state is not written into the placed pieces.
 #include "engine/core/Component.h"
 
-#include <functional>
-
 class Image;
 class TypeInfo;
 
@@ -19,21 +17,9 @@ public:
     void OnPreClicked() { OnStateSelected(selectStateId - 1); }
     // Clamped to 0 … the id of the last state.
     void OnStateSelected(int id);
+    // The picture of a state on an image (nothing for an unknown state).
+    static void ShowState(Image* image, int id);
 
 protected:
     void Start() override { OnStateSelected(selectStateId); }
-};
-
-// A button of one state: sets it on the picker, selects piece 1 and closes.
-class EditorSelectState : public Component {
-public:
-    static void Reflect(TypeInfo& t);
-
-    Ref<EditorState> state;
-    Ref<Image> image;
-    int stateId = 0;
-    std::function<void()> closeCallBack;
-
-    void Init(int id);
-    void OnBrickClicked();
 };

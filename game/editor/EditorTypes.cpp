@@ -8,6 +8,7 @@
 #include "game/editor/EditorRotation.h"
 #include "game/editor/EditorScene.h"
 #include "game/editor/EditorSelectBrick.h"
+#include "game/editor/EditorSelectState.h"
 #include "game/editor/EditorSize.h"
 #include "game/editor/EditorState.h"
 #include "game/editor/EditorTotalValue.h"

@@ -1,6 +1,7 @@
 #include "game/gameplay/BaseAnim.h"
 
 #include "engine/core/Time.h"
+#include "engine/render/Image.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Reflection.h"
 #include "engine/resources/Resources.h"
@@ -11,6 +12,7 @@ void BaseAnim::Reflect(TypeInfo& t) {
 
 void BaseAnim::Awake() {
     if (!image) image = GetComponent<SpriteRenderer>();
+    if (!uiImage) uiImage = GetComponent<Image>();
 }
 
 void BaseAnim::AddAnims(const std::vector<int>& indexs, const std::string& prefix, int type) {
@@ -32,7 +34,11 @@ void BaseAnim::PlayAnim(int type, bool loop) {
 void BaseAnim::UpdateCurrentAnimFrame() {
     lastAnimTime = elpasedTime;
     if (currentAnimList.empty()) return;
-    if (SpriteRenderer* r = image.Get()) r->sprite = currentAnimList[static_cast<size_t>(animIndex)];
+    const std::shared_ptr<Sprite>& frame = currentAnimList[static_cast<size_t>(animIndex)];
+    if (SpriteRenderer* r = image.Get())
+        r->sprite = frame;
+    else if (Image* ui = uiImage.Get())
+        ui->sprite = frame;
     animIndex += 1;
     if (animIndex >= static_cast<int>(currentAnimList.size())) {
         animIndex = 0;

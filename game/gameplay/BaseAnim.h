@@ -1,5 +1,6 @@
 #pragma once
-// A frame animation on a sprite renderer: lists of frames by kind, each kind with its interval.
+// A frame animation on a sprite renderer (or, without one, a UI image): lists of frames by kind, each
+// kind with its interval.
 #include "engine/core/Component.h"
 #include "engine/resources/Sprite.h"
 
@@ -8,12 +9,14 @@
 #include <string>
 #include <vector>
 
+class Image;
 class SpriteRenderer;
 class TypeInfo;
 
 class BaseAnim : public Component {
 public:
     Ref<SpriteRenderer> image;
+    Ref<Image> uiImage;   // drawn on when there is no sprite renderer
     std::map<int, std::vector<std::shared_ptr<Sprite>>> baseAnimDict;
     std::map<int, float> baseTimeDict;
     bool animing = false;

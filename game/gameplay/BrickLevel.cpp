@@ -45,7 +45,7 @@ std::string BrickLevel::WhyNotPlayable(const LevelConfig& level) {
         const std::string tag = PieceTag(*detail);
         if (tag == "Start" || tag == "Finish" || tag == "Pipe")
             board.AddPipe(tag == "Start" ? Board::Kind::Tap : tag == "Finish" ? Board::Kind::Target : Board::Kind::Pipe,
-                          PortCount(*detail));
+                          static_cast<int>(PortPositions(*detail).size()));
     }
     if (board.PortsOfKind(Board::Kind::Tap).empty()) return "The level has no tap: paint one, the water comes from there.";
     if (board.PortsOfKind(Board::Kind::Target).empty())
@@ -53,13 +53,20 @@ std::string BrickLevel::WhyNotPlayable(const LevelConfig& level) {
     return "";
 }
 
-int BrickLevel::PortCount(const ElementDetailConfig& detail) {
+std::vector<Vec2> BrickLevel::PortPositions(const ElementDetailConfig& detail) {
+    std::vector<Vec2> ports;
     std::shared_ptr<Prefab> piece = detail.prefab.empty() ? nullptr : Resources::LoadPrefab(kPiecePrefix + detail.prefab);
-    if (!piece || !piece->Data().contains("children")) return 0;
-    for (const Json& child : piece->Data()["children"])
-        if (child.is_object() && child.value("name", std::string()) == "Ports" && child.contains("children"))
-            return static_cast<int>(child["children"].size());
-    return 0;
+    if (!piece || !piece->Data().contains("children")) return ports;
+    for (const Json& child : piece->Data()["children"]) {
+        if (!child.is_object() || child.value("name", std::string()) != "Ports" || !child.contains("children")) continue;
+        for (const Json& port : child["children"]) {
+            const Json p = port.value("position", Json::array({0, 0}));
+            ports.push_back(p.is_array() && p.size() >= 2 && p[0].is_number() && p[1].is_number()
+                                ? Vec2{p[0].get<float>(), p[1].get<float>()}
+                                : Vec2{});
+        }
+    }
+    return ports;
 }
 
 Json BrickLevel::Template(const LevelConfig& level) {

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class Prefab;
 
@@ -27,8 +28,8 @@ public:
     // The tag the piece's prefab carries ("Start", "Finish", "Pipe", or "" for obstacles and
     // decoration); "" when the piece has no prefab.
     static std::string PieceTag(const ElementDetailConfig& detail);
-    // The ports of the piece's prefab (the children of its "Ports" node).
-    static int PortCount(const ElementDetailConfig& detail);
+    // Where the piece's ports sit on it (the children of its prefab's "Ports" node), unturned.
+    static std::vector<Vec2> PortPositions(const ElementDetailConfig& detail);
 
     // What keeps a painted level from being played ("" when it can be): no bricks, a brick of an
     // unknown piece, no tap or no target.

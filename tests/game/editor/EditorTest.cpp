@@ -2,10 +2,13 @@
 // the eraser, undo, clear, load and next, the size control, the shortcuts and the hover mark.
 #include "game/editor/EditorAddSub.h"
 #include "game/editor/EditorRotation.h"
+#include "game/editor/EditorSelectState.h"
+#include "game/editor/EditorState.h"
 #include "game/editor/EditorSize.h"
 #include "tests/game/editor/EditorFixture.h"
 
 #include <cmath>
+#include <functional>
 
 TEST(EditorGrid, CellsAndTouchesMeetAtTheCellCentresRowsShiftedUpByThree) {
     const Vec2 area = EditorGrid::MaxSize(36, 64);
@@ -270,4 +273,39 @@ TEST_F(EditorTest, ALevelThatCannotBeTriedSaysWhyAndStaysInTheEditor) {
         EXPECT_NE(Editor(), nullptr);
         EXPECT_FALSE(Flow()->tryLevel);
     }
+}
+
+TEST_F(EditorTest, TheNumberWidgetAndTheStatePickerKeepTheirBounds) {
+    Node* n = Node::Create("Widget");
+    auto* number = n->AddComponent<EditorAddSub>();
+    number->minCount = 1;
+    number->maxCount = 3;
+    number->count = 2;
+    std::vector<int> told;
+    number->changeAction = [&](int c) { told.push_back(c); };
+    struct Case {
+        std::function<void()> act;
+        int count;
+    };
+    for (const Case& c : {Case{[&] { number->OnAddClicked(); }, 3}, Case{[&] { number->OnAddClicked(); }, 3},
+                          Case{[&] { number->OnInputFieldChanged("x2"); }, 3}, Case{[&] { number->OnInputFieldChanged("1"); }, 1},
+                          Case{[&] { number->SetCount(-4); }, 1}, Case{[&] { number->OnSubClicked(); }, 1}}) {
+        c.act();
+        EXPECT_EQ(number->count, c.count);
+    }
+    EXPECT_EQ(told, (std::vector<int>{3, 1})) << "only values already inside the bounds are told";
+
+    auto* states = n->AddComponent<EditorState>();
+    const int last = ConfigMan::Instance()->GetMaxStateConfig()->id;
+    states->OnPreClicked();
+    EXPECT_EQ(states->selectStateId, 0);
+    for (int i = 0; i < last + 3; ++i) states->OnNextClicked();
+    EXPECT_EQ(states->selectStateId, last);
+    auto* pick = n->AddComponent<EditorSelectState>();
+    pick->state = states;
+    pick->stateId = 1;
+    Select(Wall);
+    pick->OnBrickClicked();
+    EXPECT_EQ(states->selectStateId, 1);
+    EXPECT_EQ(EditorPickBrick::Instance->selectedBrickDetailConfig.id, 1) << "and the palette is back at piece 1";
 }

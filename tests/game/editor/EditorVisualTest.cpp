@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(EditorVisual, APaintedLevelIsDrawnOnTheGridWithThePaletteBelow) {
-    for (auto [piece, cell] : {std::pair{1, BrickPos{17, 50}}, std::pair{2, BrickPos{17, 32}}, std::pair{5, BrickPos{17, 12}},
+    for (auto [piece, cell] : {std::pair{1, BrickPos{17, 50}}, std::pair{2, BrickPos{9, 22}}, std::pair{5, BrickPos{17, 12}},
                                std::pair{8, BrickPos{27, 40}}}) {
         EditorPickBrick::Instance->OnBrickClicked(piece);
         Editor()->level.Paint(cell, EditorPickBrick::Instance->selectedBrickDetailConfig, RotationType_Up);
@@ -50,7 +50,8 @@ TEST_F(EditorVisual, APaintedLevelIsDrawnOnTheGridWithThePaletteBelow) {
     ShootNow("editor_painted.png");
     const Rgb board = AtPixel(Pixel({6, 30}));
     EXPECT_TRUE(board.r > 180 && board.g > 200 && board.b > 210) << "the board's light tiles";
-    const Rgb pipe = AtPixel(Pixel({17, 32}));
+    // Away from the middle of the window, where the pointer's hover mark may lie.
+    const Rgb pipe = AtPixel(Pixel({9, 22}));
     EXPECT_TRUE(pipe.b > pipe.r + 60) << "the pipe is blue: " << pipe.r << "," << pipe.g << "," << pipe.b;
     const Rgb wall = AtPixel(Pixel({27, 40}));
     EXPECT_GT(std::abs(wall.r - board.r) + std::abs(wall.g - board.g) + std::abs(wall.b - board.b), 120) << "the wall";
