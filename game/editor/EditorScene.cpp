@@ -418,10 +418,30 @@ void EditorScene::OnExportClicked() {
     std::string why = BrickLevel::WhyNotPlayable(painted);
     if (why.empty() && painted.lineHints.empty())
         why = "Try the level and win it first: the lines you draw become its solution.";
-    LevelExport::Result written;
-    if (why.empty() && !LevelExport::Write(painted, Resources::Root(), written, why)) why = "Export failed: " + why;
     if (!why.empty()) {
         NoticeComponent::CreateAndPopYes(why, nullptr);
+        return;
+    }
+    // A level of the table without bricks was written by hand: replacing it takes a yes.
+    const LevelConfig* existing = ConfigMan::Instance()->GetLevelConfig(painted.id, LevelListType_Normal, GameMan::Instance()->editorGroup);
+    if (existing && existing->bricks.empty()) {
+        Ref<EditorScene> self(this);
+        NoticeComponent::CreateAndPopYesNo("Level " + std::to_string(painted.id) + " was made by hand. Replace it with this one?",
+                                           "Yes", "No",
+                                           [self, painted] {
+                                               if (EditorScene* editor = self.Get()) editor->Export(painted);
+                                           },
+                                           nullptr);
+        return;
+    }
+    Export(painted);
+}
+
+void EditorScene::Export(const LevelConfig& painted) {
+    LevelExport::Result written;
+    std::string error;
+    if (!LevelExport::Write(painted, Resources::Root(), written, error)) {
+        NoticeComponent::CreateAndPopYes("Export failed: " + error, nullptr);
         return;
     }
     level.currentLevelId = written.id;

@@ -104,6 +104,7 @@ private:
     void ShowCount();
     void SetStatus(const std::string& text);
     void OnSizeChanged();
+    void Export(const LevelConfig& painted);
     // Paint strokes of pieces bigger than a cell lay them side by side, not on every cell.
     std::optional<BrickPos> strokeLast;
     bool rightErasing = false;

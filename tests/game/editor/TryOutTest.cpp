@@ -175,6 +175,19 @@ TEST_F(ExportTest, AnExportedLevelIsAShippedLevelTheValidationAndTheLevelToolAcc
     const std::string before = ReadAll(table);
     const int last = MaxLevel();
 
+    // A hand-written level of the table is replaced only after a yes.
+    TypeLevel("2");
+    Editor()->OnLoadClicked();
+    PaintSmallLevel();
+    Replay(R"({"press": "EditorScene.OnExportClicked"})");
+    EXPECT_NE(NoticeText().find("Level 2 was made by hand"), std::string::npos) << NoticeText();
+    Replay(R"({"press": "NoticeComponent.CancelClicked"})");
+    EXPECT_EQ(ReadAll(table), before);
+    const std::string level2 = resources + "/" + MireloGameScene::LevelTemplatePath(2) + ".json";
+    EXPECT_EQ(ReadAll(level2), ReadAll(std::string(MIRELO_RESOURCE_DIR) + "/" + MireloGameScene::LevelTemplatePath(2) + ".json"));
+
+    TypeLevel(std::to_string(last + 1));
+    Editor()->OnLoadClicked();
     PaintSmallLevel();
     Replay(R"({"press": "EditorScene.OnExportClicked"})");
     EXPECT_NE(NoticeText().find("win it first"), std::string::npos) << "no solution lines yet: " << NoticeText();
