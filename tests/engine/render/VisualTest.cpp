@@ -16,6 +16,7 @@
 #include "engine/render/Text.h"
 #include "engine/render/Window.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/Sprite.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -127,6 +129,34 @@ TEST_P(RenderVisual, ScreenshotShowsSpritesLinesAndUIWhereTheSceneSaysSo) {
             if (p.r < 100 && p.g < 100) ++dark;
         }
     EXPECT_GT(dark, 20);
+    SDL_UnlockSurface(shot);
+    SDL_FreeSurface(shot);
+}
+
+// A sprite made at run time from decoded pixels (a downloaded picture): 2 × 1 pixels, red then blue,
+// one pixel a world unit, so each half covers 50 × 50 window pixels beside the centre.
+TEST_P(RenderVisual, ASpriteMadeFromPixelsShowsThem) {
+    auto* cam = Node::Create("Camera")->AddComponent<Camera>();
+    cam->backgroundColor = Color::Rgb255(0xEA, 0xF6, 0xFB);
+    auto picture = std::make_shared<Sprite>();
+    picture->name = "picture";
+    picture->atlas = "remote";
+    picture->pixelWidth = 2;
+    picture->pixelHeight = 1;
+    picture->pixelsPerUnit = 1;
+    picture->pixels = std::make_shared<const std::vector<uint8_t>>(std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 255});
+    auto* sprite = Node::Create("Picture")->AddComponent<SpriteRenderer>();
+    sprite->sprite = picture;
+
+    App::RunFrames(3);
+    std::string path = std::string(MIRELO_BINARY_DIR) + (GetParam() ? "/render_pixels_software.png" : "/render_pixels_gl.png");
+    ASSERT_TRUE(RenderSystem::Get().SaveScreenshot(path));
+    SDL_Surface* shot = IMG_Load(path.c_str());
+    ASSERT_NE(shot, nullptr) << IMG_GetError();
+    SDL_LockSurface(shot);
+    EXPECT_TRUE(Near(PixelAt(shot, 140, 320), {255, 0, 0}, 40));       // the left half
+    EXPECT_TRUE(Near(PixelAt(shot, 220, 320), {0, 0, 255}, 40));       // the right half
+    EXPECT_TRUE(Near(PixelAt(shot, 180, 280), {0xEA, 0xF6, 0xFB}));    // above it
     SDL_UnlockSurface(shot);
     SDL_FreeSurface(shot);
 }
