@@ -11,12 +11,14 @@
 #include "game/gameplay/EconomyScreens.h"
 #include "game/economy/StoreMan.h"
 #include "game/frame/AudioPlayer.h"
+#include "game/frame/NumberAnimation.h"
 #include "game/gameplay/GameMan.h"
 #include "game/player/PlayerMan.h"
 #include "game/screens/ChallengeLevels.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyseManager.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -284,10 +286,27 @@ void MireloSuccessComponent::AfterGetSkin() {
 }
 
 void MireloSuccessComponent::NextAndClose() {
+    // The counter that is still counting the claimed diamonds finishes first.
+    float counting = 0;
+    for (NumberAnimation* anim : node()->GetComponentsInChildren<NumberAnimation>())
+        if (anim->animing) counting = std::max(counting, anim->time_ - anim->elapsedTime);
+    if (counting > 0) {
+        Tweens::DelayedCall(counting + 0.05f, Guard([](MireloSuccessComponent& dlg) { dlg.NextAndClose(); }))
+            .SetTarget(this);
+        return;
+    }
     Ref<MireloSuccessComponent> self(this);
     Action next = nextCallback;
     Run(next);
-    if (MireloSuccessComponent* dlg = self.Get()) dlg->Close();
+    MireloSuccessComponent* dlg = self.Get();
+    if (!dlg) return;
+    if (SceneManager::HasPendingLoad()) {
+        // The next level is on its way: the dialog stays over the old board until the new scene
+        // replaces both (the scene change closes every dialog), so the old board never shows alone.
+        AdsManager::Instance()->RemoveBannerAd("bottom");
+        return;
+    }
+    dlg->Close();
 }
 
 void MireloSuccessComponent::Close() {

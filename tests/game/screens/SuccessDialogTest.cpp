@@ -1,6 +1,8 @@
 // The success dialog: the level reward and its flight, the advert multiplier and advert diamonds,
 // and the follow-up chain (tried skin, free skin every sixth level, chest room every eighth).
 #include "game/economy/CoinsManager.h"
+#include "game/economy/DiamondsComponent.h"
+#include "game/frame/NumberAnimation.h"
 #include "game/economy/GetItemComponent.h"
 #include "game/economy/LuckySpinComponent.h"
 #include "game/screens/MireloSuccessComponent.h"
@@ -108,6 +110,49 @@ TEST_F(SuccessTest, AWinWithoutRewardHidesTheRewardAndOffersAdvertDiamonds) {
     dlg->OnNextClicked();   // no level reward: straight to the chain
     EXPECT_EQ(nexts, 1);
     EXPECT_EQ(Player()->GetDiamonds(), before + 73);
+}
+
+TEST_F(SuccessTest, AWinWithoutRewardShowsNoEmptyRewardBurst) {
+    auto* dlg = Pop(3, false);
+    ASSERT_NE(dlg, nullptr);
+    Node* rays = dlg->node()->Find("Panel/Reward/Rays");
+    ASSERT_NE(rays, nullptr) << "the burst belongs to the reward";
+    EXPECT_FALSE(rays->ActiveInHierarchy());
+    auto* rewarded = Pop(4, true);
+    ASSERT_NE(rewarded, nullptr);
+    EXPECT_TRUE(rewarded->node()->Find("Panel/Reward/Rays")->ActiveInHierarchy());
+}
+
+TEST_F(SuccessTest, TheCounterFinishesCountingBeforeTheNextLevel) {
+    auto* dlg = Pop(3, true);
+    ASSERT_NE(dlg, nullptr);
+    auto* counter = dlg->node()->GetComponentInChildren<DiamondsComponent>();
+    ASSERT_NE(counter, nullptr);
+    std::string shownAtNext;
+    dlg->nextCallback = [&] { shownAtNext = Label(counter->lblDiamond); };
+    const int after = Player()->GetDiamonds() + 5;
+    dlg->OnNextClicked();
+    Wait(0.5);   // the first icon has landed: the counter counts, here slowly
+    NumberAnimation* anim = counter->lblDiamond->node()->GetComponent<NumberAnimation>();
+    ASSERT_NE(anim, nullptr);
+    ASSERT_TRUE(anim->animing);
+    anim->SetTime(2.5f);
+    Wait(1.0);
+    EXPECT_TRUE(shownAtNext.empty()) << "the chain waits for the counter";
+    Wait(1.6);   // 0.4 s + 2.5 s of counting
+    EXPECT_EQ(shownAtNext, std::to_string(after)) << "the next level comes once the counter shows the balance";
+}
+
+TEST_F(SuccessTest, TheDialogStaysOverTheOldBoardUntilTheNextLevelReplacesIt) {
+    auto* dlg = Pop(3, false);
+    ASSERT_NE(dlg, nullptr);
+    dlg->nextCallback = [] { SceneManager::LoadScene("StartScene"); };
+    dlg->OnNextClicked();
+    EXPECT_TRUE(HasDialog()) << "no frame shows the old board without the dialog";
+    EXPECT_EQ(Bridge()->CallsOf("removeBannerAd").size(), 1u) << "the banner goes at once";
+    App::RunFrames(1);
+    EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "StartScene");
+    EXPECT_FALSE(HasDialog()) << "the scene change closed it";
 }
 
 TEST_F(SuccessTest, AMultiplierOfSevenReplacesTheRewardOfFiveWithThirtyFive) {
