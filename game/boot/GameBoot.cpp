@@ -5,6 +5,7 @@
 #include "engine/platform/Prefs.h"
 #include "game/boot/GameSeams.h"
 #include "game/boot/GameTypes.h"
+#include "game/frame/Clock.h"
 #include "game/frame/DialogManager.h"
 #include "game/frame/TTEventDispatcher.h"
 #include "game/gameplay/GameMan.h"
@@ -51,5 +52,15 @@ bool BootGame(const GameOptions& options, std::string& error) {
     ScriptedBridge::InstallReplaySteps();
     ReplayDriver::AddDumpField(DumpGame);
     BackKey::Instance();   // the back button answers on every screen from the first frame
+    // {"clock": seconds}: the wall clock moves on (the daily bonus, advert pacing); game time does not.
+    Clock::ResetAdvance();
+    ReplayDriver::AddStep("clock", [](const Json& step, std::string& error) {
+        if (!step["clock"].is_number()) {
+            error = "\"clock\" needs seconds";
+            return false;
+        }
+        Clock::Advance(static_cast<int64_t>(step["clock"].get<double>() * 1000.0));
+        return true;
+    });
     return true;
 }

@@ -2,7 +2,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/resources/Reflection.h"
-#include "engine/core/Seam.h"
+#include "game/economy/MireloShopComponent.h"
 #include "game/frame/AudioPlayer.h"
 #include "game/frame/DiamondsUpdate.h"
 #include "game/frame/TTEventDispatcher.h"
@@ -48,6 +48,5 @@ void DiamondsComponent::OnUpdateDiamonds(const TTEvent& e) {
 
 void DiamondsComponent::OnDiamondsClicked() {
     AudioPlayer::Instance()->PlayEffectByKey("button");
-    if (ShopScreens* shop = Seam<ShopScreens>::Get()) shop->OpenDiamondsShop();
-    else Log::Info("DiamondsComponent: the shop is not available");
+    MireloShopComponent::CreateAndPop(ShopType_Diamonds);
 }

@@ -7,8 +7,6 @@
 #include "game/frame/NumberAnimation.h"
 #include "game/frame/TTEvent.h"
 
-#include <functional>
-
 class TypeInfo;
 
 class DiamondsComponent : public Component {

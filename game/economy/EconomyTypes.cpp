@@ -7,6 +7,12 @@
 #include "game/economy/GameDiamond.h"
 #include "game/economy/GetItemComponent.h"
 #include "game/economy/LuckySpinComponent.h"
+#include "game/economy/MireloDailyBonusComponent.h"
+#include "game/economy/MireloDailyBonusItemComponent.h"
+#include "game/economy/MireloShopComponent.h"
+#include "game/economy/MireloShopItemComponent.h"
+#include "game/economy/MireloShopPageComponent.h"
+#include "game/economy/MireloShopPropItemComponent.h"
 #include "game/economy/StoreMan.h"
 
 void RegisterEconomyTypes() {
@@ -16,6 +22,12 @@ void RegisterEconomyTypes() {
     Reflection::Register<CoinsManager>("CoinsManager");
     Reflection::Register<GameDiamond>("GameDiamond");
     Reflection::Register<EconomyShowcase>("EconomyShowcase");
+    Reflection::Register<MireloDailyBonusComponent>("MireloDailyBonusComponent");
+    Reflection::Register<MireloDailyBonusItemComponent>("MireloDailyBonusItemComponent");
+    Reflection::Register<MireloShopComponent>("MireloShopComponent");
+    Reflection::Register<MireloShopPageComponent>("MireloShopPageComponent");
+    Reflection::Register<MireloShopItemComponent>("MireloShopItemComponent");
+    Reflection::Register<MireloShopPropItemComponent>("MireloShopPropItemComponent");
     // The manager, so its hidden node carries its name (the advert placement).
     Reflection::Register<StoreMan>("StoreMan");
 }

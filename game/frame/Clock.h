@@ -16,6 +16,10 @@ public:
     static int GetDayByTs(int64_t ts);
 
     static void SetClockForTests(std::function<int64_t()> now);
+    // Moves the wall clock of this run by `ms` (the replay step {"clock": seconds}): a replay can
+    // come back a day later without waiting a day. Both clocks move; game time does not.
+    static void Advance(int64_t ms);
+    static void ResetAdvance();
 
     static constexpr int64_t kMillisPerDay = 86'400'000;
 };

@@ -96,7 +96,21 @@ void PlayerMan::ClampPlayer(PlayerInfo& p) {
             for (auto& [id, time] : times) within("skinTimeMap", time, int64_t{0}, kLatestTime);
 }
 
-bool PlayerMan::FlushToStorage() { return Prefs::SetString(PLAYER_KEY, ToJsonText(player)); }
+bool PlayerMan::FlushToStorage() {
+    if (transactionDepth_ > 0) {
+        transactionDirty_ = true;
+        return true;
+    }
+    return Prefs::SetString(PLAYER_KEY, ToJsonText(player));
+}
+
+void PlayerMan::Transaction(const std::function<void()>& changes) {
+    ++transactionDepth_;
+    if (changes) changes();
+    if (--transactionDepth_ > 0 || !transactionDirty_) return;
+    transactionDirty_ = false;
+    FlushToStorage();
+}
 
 void PlayerMan::FixPlayer(PlayerInfo& p) {
     // Records of earlier versions may lack whole maps the operations rely on.

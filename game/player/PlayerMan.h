@@ -10,6 +10,7 @@
 #include "game/player/PlayerInfo.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class PlayerMan : public SceneSingleton<PlayerMan> {
@@ -28,6 +29,9 @@ public:
     void InitData();
     // Writes the whole record; false (logged by the store) when it could not be written.
     bool FlushToStorage();
+    // Runs several changes as one: the record is written once, after the last of them, so a purchase
+    // that pays and grants is stored whole or not at all. Nested calls join the outer one.
+    void Transaction(const std::function<void()>& changes);
     // Brings records written by earlier versions up to the current form.
     static void FixPlayer(PlayerInfo& p);
     // Brings stored values no operation produces (level 0 or below, times before 1970 or past the year
@@ -136,4 +140,8 @@ public:
     int64_t GetUnlimitedEnergyTime() const;   // end time - now, in ms
     void AddUnlimtedEnergyTime(int seconds);
     void SetLastAddEnergyTime();
+
+private:
+    int transactionDepth_ = 0;
+    bool transactionDirty_ = false;
 };

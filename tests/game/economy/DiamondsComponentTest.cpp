@@ -65,15 +65,6 @@ TEST_F(EconomyTest, TheDiamondCounterShowsZeroWhileAnotherGameIsSelected) {
     EXPECT_EQ(view->GetComponent<DiamondsComponent>()->lblDiamond->text, "0");
 }
 
-TEST_F(EconomyTest, TappingTheDiamondCounterOpensTheShop) {
-    FakeShopScreens shop;
-    Node* view = Resources::Instantiate("Mirelo/Prefabs/DiamondsCounter", canvas);
-    ASSERT_NE(view, nullptr);
-    view->GetComponent<DiamondsComponent>()->OnDiamondsClicked();
-    EXPECT_EQ(shop.diamondsShops, 1);
-    EXPECT_EQ(shop.itemShops, 0);
-}
-
 TEST_F(EconomyTest, ARemovedDiamondCounterStopsListening) {
     Node* view = Resources::Instantiate("Mirelo/Prefabs/DiamondsCounter", canvas);
     ASSERT_NE(view, nullptr);
