@@ -9,10 +9,15 @@
 #include "game/economy/LuckySpinComponent.h"
 #include "game/economy/MireloDailyBonusComponent.h"
 #include "game/economy/MireloDailyBonusItemComponent.h"
+#include "game/economy/MireloFreeSkinComponent.h"
+#include "game/economy/MireloPurchaseSkinComponent.h"
 #include "game/economy/MireloShopComponent.h"
 #include "game/economy/MireloShopItemComponent.h"
 #include "game/economy/MireloShopPageComponent.h"
 #include "game/economy/MireloShopPropItemComponent.h"
+#include "game/economy/MireloSkinComponent.h"
+#include "game/economy/MireloSkinItemComponent.h"
+#include "game/economy/MireloSkinPageComponent.h"
 #include "game/economy/StoreMan.h"
 
 void RegisterEconomyTypes() {
@@ -24,6 +29,11 @@ void RegisterEconomyTypes() {
     Reflection::Register<EconomyShowcase>("EconomyShowcase");
     Reflection::Register<MireloDailyBonusComponent>("MireloDailyBonusComponent");
     Reflection::Register<MireloDailyBonusItemComponent>("MireloDailyBonusItemComponent");
+    Reflection::Register<MireloFreeSkinComponent>("MireloFreeSkinComponent");
+    Reflection::Register<MireloPurchaseSkinComponent>("MireloPurchaseSkinComponent");
+    Reflection::Register<MireloSkinComponent>("MireloSkinComponent");
+    Reflection::Register<MireloSkinPageComponent>("MireloSkinPageComponent");
+    Reflection::Register<MireloSkinItemComponent>("MireloSkinItemComponent");
     Reflection::Register<MireloShopComponent>("MireloShopComponent");
     Reflection::Register<MireloShopPageComponent>("MireloShopPageComponent");
     Reflection::Register<MireloShopItemComponent>("MireloShopItemComponent");

@@ -106,16 +106,20 @@ void StoreMan::ClaimSkin(const SkinConfig& skinCfg, ItemType itemType) { ClaimSk
 
 void StoreMan::ClaimSkin(int skinId, ItemType itemType) {
     PlayerMan* player = PlayerMan::Instance();
-    player->SetClaimedSkin(skinId, itemType);
-    player->SetCurrentSkinId(skinId, itemType, true);
+    player->Transaction([&] {
+        player->SetClaimedSkin(skinId, itemType);
+        player->SetCurrentSkinId(skinId, itemType, true);
+    });
     AnalyseManager::Instance()->TrackEvent("ClaimSkin" + GameMan::GetItemName(itemType), {{"skinId", std::to_string(skinId)}});
 }
 
 void StoreMan::OnRandomSkinOwned(const SkinConfig& skinCfg, int unlockDiamonds, ItemType itemType) {
     PlayerMan* player = PlayerMan::Instance();
-    player->SetClaimedSkin(skinCfg.id, itemType);
-    player->SetCurrentSkinId(skinCfg.id, itemType, true);
-    player->AddDiamonds(-unlockDiamonds, "random_skin", "skin", 1, true);
+    player->Transaction([&] {   // paid and owned in one write
+        player->SetClaimedSkin(skinCfg.id, itemType);
+        player->SetCurrentSkinId(skinCfg.id, itemType, true);
+        player->AddDiamonds(-unlockDiamonds, "random_skin", "skin", 1, true);
+    });
     AnalyseManager::Instance()->TrackEvent("RandomGetSkin" + GameMan::GetItemName(itemType),
                                            {{"skinId", std::to_string(skinCfg.id)}});
 }

@@ -1,5 +1,7 @@
 #pragma once
-// The animal in a tub: dirty while it waits, clean once the water has washed it.
+// The animal in a tub: dirty while it waits, clean once the water has washed it. It wears the
+// animal skin in use and changes with "UpdateSkin" (a skin chosen while the level is open).
+#include "game/frame/TTEvent.h"
 #include "game/gameplay/BaseAnim.h"
 
 enum SheepAnimType : int { SheepAnimType_Idle = 0, SheepAnimType_Wash = 1 };
@@ -7,4 +9,12 @@ enum SheepAnimType : int { SheepAnimType_Idle = 0, SheepAnimType_Wash = 1 };
 class SheepAnim : public BaseAnim {
 public:
     void Init() override;
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void LoadFrames();
+    void OnUpdateSkin(const TTEvent&);
 };

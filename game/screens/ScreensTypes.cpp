@@ -11,7 +11,7 @@
 #include "game/screens/MireloSuccessComponent.h"
 #include "game/screens/NoticeComponent.h"
 #include "game/screens/PageSwipe.h"
-#include "game/screens/PageView.h"
+#include "game/frame/PageView.h"
 #include "game/screens/ScreensShowcase.h"
 #include "game/screens/SettingComponent.h"
 #include "game/screens/StartScene.h"

@@ -6,6 +6,7 @@
 #include "engine/platform/Localization.h"
 #include "engine/render/RectTransform.h"
 #include "engine/resources/Reflection.h"
+#include "game/economy/MireloSkinComponent.h"
 #include "game/frame/AudioPlayer.h"
 #include "game/frame/DialogManager.h"
 #include "game/frame/Utils.h"
@@ -20,7 +21,8 @@ void StartScene::Reflect(TypeInfo& t) {
     t.Field("ndLeftTop", &StartScene::ndLeftTop)
         .Handler("PlayClicked", &StartScene::PlayClicked)
         .Handler("LevelClicked", &StartScene::LevelClicked)
-        .Handler("SettingClicked", &StartScene::SettingClicked);
+        .Handler("SettingClicked", &StartScene::SettingClicked)
+        .Handler("SkinClicked", &StartScene::SkinClicked);
 }
 
 void StartScene::Start() {
@@ -58,6 +60,11 @@ void StartScene::OnBackPressed() {
 void StartScene::SettingClicked() {
     AudioPlayer::Instance()->PlayEffectByKey("button");
     SettingComponent::CreateAndPop();
+}
+
+void StartScene::SkinClicked() {
+    AudioPlayer::Instance()->PlayEffectByKey("button");
+    MireloSkinComponent::CreateAndPop(ItemType_SKIN);
 }
 
 void StartScene::OnDestroy() {

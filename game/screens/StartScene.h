@@ -1,5 +1,5 @@
 #pragma once
-// The start screen: Play, Levels and Settings.
+// The start screen: Play, Levels, Settings and the Skins.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "game/frame/BackHandler.h"
@@ -17,6 +17,7 @@ public:
     void SettingClicked();
     // The back button on the first screen asks before it quits the game.
     void OnBackPressed() override;
+    void SkinClicked();
 
 protected:
     void Start() override;

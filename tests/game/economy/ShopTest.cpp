@@ -8,6 +8,7 @@
 #include "game/economy/MireloShopItemComponent.h"
 #include "game/economy/MireloShopPageComponent.h"
 #include "game/economy/MireloShopPropItemComponent.h"
+#include "game/frame/Utils.h"
 #include "game/player/AppsMan.h"
 
 #include <gmock/gmock.h>
@@ -87,7 +88,7 @@ TEST_F(ShopTest, EachTabShowsItsListInFileOrderOnAThreeByThreeGrid) {
     auto packs = CellsOf<MireloShopItemComponent>(shop->diamondsPageContent);
     ASSERT_EQ(packs.size(), 4u);
     std::vector<std::string> counts;
-    for (auto* p : packs) counts.push_back(Label(p->lblCount) + (Shown(p->ndPopular) ? "*" : ""));
+    for (auto* p : packs) counts.push_back(Label(p->lblCount) + (p->ndPopular->ActiveSelf() ? "*" : ""));
     EXPECT_THAT(counts, ElementsAre("+20", "+30", "+40*", "+50"));
     EXPECT_EQ(At(packs[0]), (Vec2{-200, 236}));
     EXPECT_EQ(At(packs[3]), (Vec2{-200, 0}));

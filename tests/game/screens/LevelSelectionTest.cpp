@@ -11,7 +11,7 @@
 #include "game/screens/LevelsMan.h"
 #include "game/screens/MireloLevelItemComponent.h"
 #include "game/screens/MireloLevelScene.h"
-#include "game/screens/PageView.h"
+#include "game/frame/PageView.h"
 #include "tests/game/screens/ScreensFixture.h"
 
 #include <vector>

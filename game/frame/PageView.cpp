@@ -1,4 +1,4 @@
-#include "game/screens/PageView.h"
+#include "game/frame/PageView.h"
 
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
