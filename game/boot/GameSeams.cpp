@@ -3,7 +3,13 @@
 #include "engine/core/Seam.h"
 #include "engine/platform/Localization.h"
 #include "game/boot/LogicMan.h"
+#include "game/economy/MireloDailyBonusComponent.h"
+#include "game/economy/MireloFreeSkinComponent.h"
+#include "game/economy/MireloPurchaseSkinComponent.h"
+#include "game/economy/MireloShopComponent.h"
+#include "game/economy/MireloSkinComponent.h"
 #include "game/economy/StoreMan.h"
+#include "game/gameplay/EconomyScreens.h"
 #include "game/gameplay/PlayScreens.h"
 #include "game/player/RewardedVideo.h"
 #include "game/screens/MireloRateComponent.h"
@@ -31,6 +37,30 @@ public:
     void PopRate() override { MireloRateComponent::CreateAndPop(); }
 };
 
+// The economy's screens. A view that cannot be made (logged by the loader) lets the flow go on.
+class EconomySkinScreens final : public SkinScreens {
+public:
+    void PopFreeSkin(const SkinConfig& skin, Action end) override {
+        if (!MireloFreeSkinComponent::CreateAndPop(skin, end) && end) end();
+    }
+    void PopSkinDialog() override { MireloSkinComponent::CreateAndPop(ItemType_SKIN); }
+    void PopKeepSkin(int skinId, ItemType type, std::function<void(bool kept)> done) override {
+        if (!MireloPurchaseSkinComponent::CreateAndPop(skinId, type, done) && done) done(false);
+    }
+};
+
+class EconomyShopScreens final : public ShopScreens {
+public:
+    void OpenItemShop() override { MireloShopComponent::CreateAndPop(ShopType_Item); }
+};
+
+class EconomyDailyBonus final : public DailyBonusScreen {
+public:
+    void PopDailyBonus(std::function<void()> end) override {
+        if (!MireloDailyBonusComponent::CreateAndPop(end) && end) end();
+    }
+};
+
 class LogicStart final : public DataStart {
 public:
     bool StartGame() override { return LogicMan::Instance()->StartGame(); }
@@ -43,7 +73,13 @@ void RegisterGameSeams() {
     static StoreRewardedVideo rewardedVideo;
     static ScreensForPlay screens;
     static LogicStart start;
+    static EconomySkinScreens skins;
+    static EconomyShopScreens shops;
+    static EconomyDailyBonus dailyBonus;
     Seam<RewardedVideo>::Set(&rewardedVideo);
     Seam<PlayScreens>::Set(&screens);
     Seam<DataStart>::Set(&start);
+    Seam<SkinScreens>::Set(&skins);
+    Seam<ShopScreens>::Set(&shops);
+    Seam<DailyBonusScreen>::Set(&dailyBonus);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The economy's screens that the game scene, its item buttons, the diamond counter and the success
+// The economy's screens that the game scene, its item buttons and the success
 // dialog open. The economy implements each; until a screen exists its seam stays unset and its
 // callers take the path named beside it (the boot test lists those seams as awaiting their screens).
 #include "game/config/ItemType.h"
@@ -19,12 +19,12 @@ public:
     virtual void PopKeepSkin(int skinId, ItemType type, std::function<void(bool kept)> done) = 0;  // unset: declined
 };
 
-// The shops: items (an item button with none left) and diamonds (the diamond counter).
+// The shop on its items tab (an item button with none left); the diamond counter, being of the
+// economy itself, opens the diamonds tab directly.
 class ShopScreens {
 public:
     virtual ~ShopScreens() = default;
     virtual void OpenItemShop() = 0;                                             // unset: logged
-    virtual void OpenDiamondsShop() = 0;                                         // unset: logged
 };
 
 // The daily bonus dialog; `end` runs when it closes.

@@ -63,9 +63,8 @@ struct FakeSkinScreens : SeamFake<SkinScreens> {
 };
 
 struct FakeShopScreens : SeamFake<ShopScreens> {
-    int itemShops = 0, diamondsShops = 0;
+    int itemShops = 0;
     void OpenItemShop() override { ++itemShops; }
-    void OpenDiamondsShop() override { ++diamondsShops; }
 };
 
 struct FakeDailyBonusScreen : SeamFake<DailyBonusScreen> {

@@ -69,7 +69,8 @@ TEST_F(WholeRunTest, ANewPlayerReachesLevelFiveAndLooksAroundTheScreens) {
         {"level 4", "GameScene", GameStep_Draw, {}, 4},
         {"level 4 won", "GameScene", GameStep_Win, {"SuccessView"}, 5},
         {"level 5", "GameScene", GameStep_Draw, {}, 5},
-        {"home", "StartScene", -1, {}, 5},
+        {"home", "StartScene", -1, {"DailyBonus"}, 5},
+        {"daily bonus", "StartScene", -1, {}, 5},
         {"levels page 2", "LevelScene", -1, {}, 5},
         {"settings", "StartScene", -1, {"SettingView"}, 5},
         {"end", "StartScene", -1, {}, 5},
@@ -97,19 +98,23 @@ TEST_F(WholeRunTest, ANewPlayerReachesLevelFiveAndLooksAroundTheScreens) {
 
     // Diamonds, stage by stage. A new player has 0; each frontier level won pays its reward of 5 when
     // collected (levels 1, 2, 3: 5, 10, 15); on level 4 the advert's multiplier (20, the highest draw)
-    // replaces the reward: 20 x 5 = 100, not 100 + 5. Nothing is spent. 15 + 100 = 115.
+    // replaces the reward: 20 x 5 = 100, not 100 + 5. Back home, day 1 of the daily bonus gives 20.
+    // Nothing is spent. 15 + 100 + 20 = 135.
     const int reward = MireloSuccessComponent::LevelReward;
     const int multiplier = 20;
+    const int dayOne = 20;
     EXPECT_EQ(Dump(dumps, "level 2")["player"].value("diamonds", -1), 1 * reward);
     EXPECT_EQ(Dump(dumps, "level 3")["player"].value("diamonds", -1), 2 * reward);
     EXPECT_EQ(Dump(dumps, "level 4")["player"].value("diamonds", -1), 3 * reward);
     EXPECT_EQ(Dump(dumps, "level 4 won")["player"].value("diamonds", -1), 3 * reward) << "paid before collecting";
 
-    // The final record: next level 5, 115 diamonds, no hint left, two step-backs, one advert watched.
+    EXPECT_EQ(Dump(dumps, "daily bonus")["player"].value("lastClaimDailyBonusId", -1), 1);
+
+    // The final record: next level 5, 135 diamonds, no hint left, two step-backs, one advert watched.
     const Json& player = Dump(dumps, "end")["player"];
     EXPECT_EQ(player.value("level", 0), 5);
-    EXPECT_EQ(player.value("diamonds", -1), 3 * reward + multiplier * reward);
-    EXPECT_EQ(player.value("diamonds", -1), 115);
+    EXPECT_EQ(player.value("diamonds", -1), 3 * reward + multiplier * reward + dayOne);
+    EXPECT_EQ(player.value("diamonds", -1), 135);
     EXPECT_EQ(player["itemMap"].value("HINT", -1), 0);
     EXPECT_EQ(player["itemMap"].value("STEP_BACK", -1), 2);
     EXPECT_EQ(player.value("rewardedAdCount", -1), 1);
@@ -201,7 +206,7 @@ TEST_F(WholeRunTest, AGameStartedAgainGoesOnWhereTheRunLeftOff) {
     MireloGameScene* scene = MireloGameScene::Instance.Get();
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->config.id, 5);
-    EXPECT_EQ(PlayerMan::Instance()->GetDiamonds(), 115);
+    EXPECT_EQ(PlayerMan::Instance()->GetDiamonds(), 135);
     EXPECT_EQ(PlayerMan::Instance()->GetItemCount(ItemType_HINT), 0);
     EXPECT_EQ(PlayerMan::Instance()->GetItemCount(ItemType_STEP_BACK), 2);
     EXPECT_FALSE(AudioPlayer::IsVibrateOn());

@@ -14,9 +14,6 @@ namespace {
 // Seams whose implementation is not built yet. Whoever builds one registers it in game/boot and
 // takes its line out of this list.
 const std::set<std::string> kAwaiting = {
-    "SkinScreens",        // the skin screens (free skin, skin dialog, keep-the-tried-skin offer)
-    "ShopScreens",        // the item and diamond shop
-    "DailyBonusScreen",   // the daily bonus dialog
     "ChestRoomScreen",    // the chest room
     "ChallengeLevels",    // the online challenge levels
 };

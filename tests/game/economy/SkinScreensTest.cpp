@@ -106,6 +106,7 @@ TEST_F(SkinScreensTest, ARandomUnlockFlashesThreeSecondsAndTakesTheDiamondsOnlyW
     EXPECT_TRUE(Shown(dlg->ndRandomUnlockNormal));
     EXPECT_EQ(Label(dlg->lbGetSkinDiamonds), "300");
     random.answers = {4};   // the fifth of the eight locked skins of page 1: skin 6
+    const int clicks = Played("scatter_1");
     dlg->DiamondGetSkinClicked();
     EXPECT_TRUE(dlg->isRandoming);
     EXPECT_FALSE(dlg->btnRandomUnlock->IsInteractable());
@@ -121,6 +122,7 @@ TEST_F(SkinScreensTest, ARandomUnlockFlashesThreeSecondsAndTakesTheDiamondsOnlyW
     ASSERT_NE(reward, nullptr);
     EXPECT_EQ(Label(reward->itemCount), "+1");
     EXPECT_EQ(reward->itemImage->sprite, Utils::GetSpriteFrame("SkinsUI", "skin_6", false));
+    EXPECT_EQ(Played("scatter_1") - clicks, 30) << "a flash every 0.1 s for 3 s";
     EXPECT_EQ(Player()->GetDiamonds(), 300) << "nothing taken before the reward is dismissed";
     EXPECT_FALSE(Player()->HasSkin(6, ItemType_SKIN));
 

@@ -6,11 +6,18 @@
 #include "tests/game/SeamFakes.h"
 #include "tests/game/gameplay/SceneFixture.h"
 
+#include <optional>
+
 namespace {
 
 // An item button of its own on the running game scene.
 class ItemCountTest : public SceneTest {
 protected:
+    // The fake goes in after the boot, which registers the real shop.
+    void SetUp() override {
+        SceneTest::SetUp();
+        shop.emplace();
+    }
     void Add(int level, ItemType type) {
         ASSERT_NE(Open(level), nullptr);
         Node* button = Node::Create("BtnItem");
@@ -28,7 +35,7 @@ protected:
     static int HintLines() { return static_cast<int>(Scene()->ndHintView->ChildCount()); }
 
     ItemCount* counter = nullptr;
-    FakeShopScreens shop;
+    std::optional<FakeShopScreens> shop;
 };
 
 TEST_F(ItemCountTest, TheBadgeShowsTheCountOrThePlusSign) {
@@ -55,13 +62,13 @@ TEST_F(ItemCountTest, UsingAHintUnlocksItForTheLevelAndAnEmptyOneOpensTheShop) {
     EXPECT_TRUE(PlayerMan::Instance()->IsItemUse(ItemType_HINT, LevelListType_Normal, 2));
     EXPECT_EQ(HintLines(), static_cast<int>(Scene()->config.lineHints.size())) << "the scene shows the hint";
     EXPECT_EQ(Shown(), "+");
-    EXPECT_EQ(shop.itemShops, 0);
+    EXPECT_EQ(shop->itemShops, 0);
 
     counter->OnUseItemClicked();   // already unlocked here, none left
-    EXPECT_EQ(shop.itemShops, 1);
+    EXPECT_EQ(shop->itemShops, 1);
     PlayerMan::Instance()->SetItem(ItemType_HINT, 2);
     counter->OnUseItemClicked();   // unlocked already: nothing to do
-    EXPECT_EQ(shop.itemShops, 1);
+    EXPECT_EQ(shop->itemShops, 1);
     EXPECT_EQ(PlayerMan::Instance()->GetItemCount(ItemType_HINT), 2);
     EXPECT_EQ(AudioPlayer::Instance()->PlayedCount("button"), sounds + 3);
 }
@@ -71,7 +78,7 @@ TEST_F(ItemCountTest, AStepBackIsSpentEachTimeAndNeedsALineToTakeBack) {
     EXPECT_EQ(Shown(), "3");
     counter->OnUseItemClicked();   // no line yet
     EXPECT_EQ(PlayerMan::Instance()->GetItemCount(ItemType_STEP_BACK), 3);
-    EXPECT_EQ(shop.itemShops, 0);
+    EXPECT_EQ(shop->itemShops, 0);
     const std::vector<LineHint> solution = Scene()->config.lineHints;
     ASSERT_GE(solution.size(), 3u);
     DrawLine(solution[0]);
@@ -83,10 +90,10 @@ TEST_F(ItemCountTest, AStepBackIsSpentEachTimeAndNeedsALineToTakeBack) {
     EXPECT_FALSE(PlayerMan::Instance()->IsItemUse(ItemType_STEP_BACK, LevelListType_Normal, 3));
     counter->OnUseItemClicked();   // nothing to take back: kept, and no shop while one is left
     EXPECT_EQ(PlayerMan::Instance()->GetItemCount(ItemType_STEP_BACK), 1);
-    EXPECT_EQ(shop.itemShops, 0);
+    EXPECT_EQ(shop->itemShops, 0);
     PlayerMan::Instance()->SetItem(ItemType_STEP_BACK, 0);
     counter->OnUseItemClicked();
-    EXPECT_EQ(shop.itemShops, 1);
+    EXPECT_EQ(shop->itemShops, 1);
 }
 
 }  // namespace

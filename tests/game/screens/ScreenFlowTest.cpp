@@ -14,6 +14,7 @@ std::string ActiveScene() { return SceneManager::GetActiveScene()->Name(); }
 
 TEST_F(ScreenFlowTest, TheStartScreenLeadsToTheLevelsAndALevelCardIntoTheGame) {
     Player()->ForceSetLevel(8);
+    Player()->SetLastClaimDailyBonusId(1);   // claimed just now: no calendar over the start screen
     ASSERT_TRUE(SceneManager::LoadSceneNow("StartScene"));
     Replay(R"({"frames": 2}
 {"press": "StartScene.LevelClicked"}
