@@ -3,6 +3,7 @@
 #include "engine/core/Seam.h"
 #include "engine/platform/Localization.h"
 #include "game/boot/LogicMan.h"
+#include "game/economy/BoxComponent.h"
 #include "game/economy/MireloDailyBonusComponent.h"
 #include "game/economy/MireloFreeSkinComponent.h"
 #include "game/economy/MireloPurchaseSkinComponent.h"
@@ -61,6 +62,13 @@ public:
     }
 };
 
+class EconomyChestRoom final : public ChestRoomScreen {
+public:
+    void PopChestRoom(std::function<void()> closed) override {
+        if (!BoxComponent::CreateAndPop(closed) && closed) closed();
+    }
+};
+
 class LogicStart final : public DataStart {
 public:
     bool StartGame() override { return LogicMan::Instance()->StartGame(); }
@@ -76,10 +84,12 @@ void RegisterGameSeams() {
     static EconomySkinScreens skins;
     static EconomyShopScreens shops;
     static EconomyDailyBonus dailyBonus;
+    static EconomyChestRoom chestRoom;
     Seam<RewardedVideo>::Set(&rewardedVideo);
     Seam<PlayScreens>::Set(&screens);
     Seam<DataStart>::Set(&start);
     Seam<SkinScreens>::Set(&skins);
     Seam<ShopScreens>::Set(&shops);
     Seam<DailyBonusScreen>::Set(&dailyBonus);
+    Seam<ChestRoomScreen>::Set(&chestRoom);
 }

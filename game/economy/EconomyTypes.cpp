@@ -1,6 +1,8 @@
 #include "game/economy/EconomyTypes.h"
 
 #include "engine/resources/Reflection.h"
+#include "game/economy/BoxComponent.h"
+#include "game/economy/BoxItemComponent.h"
 #include "game/economy/CoinsManager.h"
 #include "game/economy/DiamondsComponent.h"
 #include "game/economy/EconomyShowcase.h"
@@ -25,6 +27,8 @@ void RegisterEconomyTypes() {
     Reflection::Register<LuckySpinComponent>("LuckySpinComponent");
     Reflection::Register<DiamondsComponent>("DiamondsComponent");
     Reflection::Register<CoinsManager>("CoinsManager");
+    Reflection::Register<BoxComponent>("BoxComponent");
+    Reflection::Register<BoxItemComponent>("BoxItemComponent");
     Reflection::Register<GameDiamond>("GameDiamond");
     Reflection::Register<EconomyShowcase>("EconomyShowcase");
     Reflection::Register<MireloDailyBonusComponent>("MireloDailyBonusComponent");

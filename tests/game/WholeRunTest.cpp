@@ -72,6 +72,7 @@ TEST_F(WholeRunTest, ANewPlayerReachesLevelFiveAndLooksAroundTheScreens) {
         {"home", "StartScene", -1, {"DailyBonus"}, 5},
         {"daily bonus", "StartScene", -1, {}, 5},
         {"levels page 2", "LevelScene", -1, {}, 5},
+        {"daily bonus day 2", "StartScene", -1, {}, 5},
         {"settings", "StartScene", -1, {"SettingView"}, 5},
         {"end", "StartScene", -1, {}, 5},
         {"background", "StartScene", -1, {}, 5},
@@ -109,13 +110,19 @@ TEST_F(WholeRunTest, ANewPlayerReachesLevelFiveAndLooksAroundTheScreens) {
     EXPECT_EQ(Dump(dumps, "level 4 won")["player"].value("diamonds", -1), 3 * reward) << "paid before collecting";
 
     EXPECT_EQ(Dump(dumps, "daily bonus")["player"].value("lastClaimDailyBonusId", -1), 1);
+    // The clock step moved the wall clock a day on: day 2, a hint, claimed 86 400 s after day 1.
+    const Json& dayTwo = Dump(dumps, "daily bonus day 2")["player"];
+    EXPECT_EQ(dayTwo.value("lastClaimDailyBonusId", -1), 2);
+    EXPECT_GE(dayTwo.value("lastClaimDailyBonusTime", int64_t{0}) -
+                  Dump(dumps, "daily bonus")["player"].value("lastClaimDailyBonusTime", int64_t{0}),
+              int64_t{86'400'000});
 
-    // The final record: next level 5, 135 diamonds, no hint left, two step-backs, one advert watched.
+    // The final record: next level 5, 135 diamonds, the hint of day 2, two step-backs, one advert watched.
     const Json& player = Dump(dumps, "end")["player"];
     EXPECT_EQ(player.value("level", 0), 5);
     EXPECT_EQ(player.value("diamonds", -1), 3 * reward + multiplier * reward + dayOne);
     EXPECT_EQ(player.value("diamonds", -1), 135);
-    EXPECT_EQ(player["itemMap"].value("HINT", -1), 0);
+    EXPECT_EQ(player["itemMap"].value("HINT", -1), 1);
     EXPECT_EQ(player["itemMap"].value("STEP_BACK", -1), 2);
     EXPECT_EQ(player.value("rewardedAdCount", -1), 1);
 
@@ -207,7 +214,7 @@ TEST_F(WholeRunTest, AGameStartedAgainGoesOnWhereTheRunLeftOff) {
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->config.id, 5);
     EXPECT_EQ(PlayerMan::Instance()->GetDiamonds(), 135);
-    EXPECT_EQ(PlayerMan::Instance()->GetItemCount(ItemType_HINT), 0);
+    EXPECT_EQ(PlayerMan::Instance()->GetItemCount(ItemType_HINT), 1);
     EXPECT_EQ(PlayerMan::Instance()->GetItemCount(ItemType_STEP_BACK), 2);
     EXPECT_FALSE(AudioPlayer::IsVibrateOn());
     EXPECT_FALSE(scene->ndHintView->ActiveInHierarchy()) << "no hint bought for level 5";

@@ -14,7 +14,6 @@ namespace {
 // Seams whose implementation is not built yet. Whoever builds one registers it in game/boot and
 // takes its line out of this list.
 const std::set<std::string> kAwaiting = {
-    "ChestRoomScreen",    // the chest room
     "ChallengeLevels",    // the online challenge levels
 };
 

@@ -32,6 +32,8 @@ TEST_F(EconomyVisual, TheRewardDialogIsAWhitePanelWithAGreenButtonOverTheDimmedS
 // ---- the economy's dialogs over the start screen, each drawn and read back
 
 #include "game/boot/LogicMan.h"
+#include "game/economy/BoxComponent.h"
+#include "game/economy/BoxItemComponent.h"
 #include "game/economy/GetItemComponent.h"
 #include "game/economy/MireloDailyBonusComponent.h"
 #include "game/frame/DialogManager.h"
@@ -129,4 +131,18 @@ TEST_F(EconomyDialogsVisual, TheSkinOffersShowTheSkinAndTheirButtons) {
                 "economy_purchase_skin.png", 10);
     EXPECT_GT(Count(-220, -40, -230, [](Rgb p) { return p.Orange(); }), 30);
     EXPECT_GT(Count(40, 220, -230, [](Rgb p) { return p.Green(); }), 30);
+}
+
+TEST_F(EconomyDialogsVisual, TheChestRoomShowsClosedChestsTheKeysAndWhatTheOpenedOnesHeld) {
+    ShootDialog([] {
+        if (auto* room = BoxComponent::CreateAndPop(nullptr)) {
+            App::RunFrames(20);
+            for (size_t i : {0u, 4u}) room->cells[i]->GetComponent<BoxItemComponent>()->BoxClicked();
+        }
+    }, "economy_chest_room.png");
+    // The key left (the first slot) in its gold, the two used ones dimmed.
+    EXPECT_GT(Count(-110, -60, 235, [](Rgb p) { return p.r > 200 && p.g > 150 && p.b < 100; }), 3);
+    // A closed chest (top left, at -193, 152) shows its wood.
+    EXPECT_EQ(Count(60, 110, 235, [](Rgb p) { return p.r > 200 && p.g > 150 && p.b < 100; }), 0);
+    EXPECT_GT(Count(-250, -140, 152, [](Rgb p) { return p.r > 120 && p.g > 60 && p.b < 90 && p.r > p.b + 50; }), 10);
 }

@@ -198,7 +198,7 @@ TEST_F(SkinScreensTest, TheSkinButtonsOfTheStartAndGameScreensOpenTheDialogAndAW
 
     Player()->SetClaimedSkin(3, ItemType_SKIN);
     Player()->SetClaimedSkin(4, ItemType_EGG_SKIN);
-    GameMan::Instance()->currentLevel = 1;
+    GameMan::Instance()->RequestLevel(1);
     ASSERT_TRUE(SceneManager::LoadSceneNow("GameScene"));
     Replay(R"({"frames": 3}
 {"press": "MireloGameScene.SkinClicked"}
