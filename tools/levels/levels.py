@@ -421,7 +421,8 @@ def cmd_wrong(_args):
 
 def cmd_run(_args):
     """A replay of the whole game as a new player plays it: every level in order by its solution
-    lines, the water, the success dialog's next, to the notice after the last level."""
+    lines, the water, the success dialog's next and the offers that follow it, to the notice after
+    the last level."""
     configs = {e["id"]: e for e, _ in read_configs()}
     out = ["# Every level in order as a new player plays them (written by tools/levels/levels.py run).",
            {"press": "StartScene.PlayClicked"}, {"frames": 2}]
@@ -430,8 +431,13 @@ def cmd_run(_args):
             out += [{"press": "MireloRateComponent.CloseClicked"}, {"frames": 2}]
         for pts in solution_lines(configs, n):
             out += [{"drag": [list(p) for p in pts], "step": 0.25}, {"frames": 2}]
-        out += [{"wait": 4}, {"press": "MireloSuccessComponent.OnNextClicked"}, {"wait": 1.5},
-                {"dump": "after level %d" % n}]
+        out += [{"wait": 4}, {"press": "MireloSuccessComponent.OnNextClicked"}, {"wait": 1.5}]
+        if n % 6 == 0:   # the free-skin offer after every sixth level, declined
+            out += [{"press": "MireloFreeSkinComponent.CloseClicked"}, {"wait": 1}]
+        if n % 8 == 0:   # the chest room after every eighth: three keys, three chests, then leave
+            out += [{"press": "BoxItemComponent.BoxClicked", "index": i} for i in range(3)]
+            out += [{"press": "BoxComponent.CloseClicked"}, {"wait": 2}]
+        out += [{"dump": "after level %d" % n}]
     for step in out:
         print(step if isinstance(step, str) else json.dumps(step))
     return 0
