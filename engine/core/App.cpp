@@ -16,6 +16,7 @@ std::vector<EngineSystem*>& Systems() {
     return s;
 }
 double g_fixedAccumulator = 0;
+bool g_changedAfterDraw = false;
 
 // By index, without a copy: a frame allocates nothing here, and a system removed meanwhile is skipped.
 template <class F> void ForEachSystem(F call) {
@@ -77,6 +78,9 @@ void App::Frame(double realDeltaSeconds) {
     TweenManager::Tick(Time::deltaTime, Time::unscaledDeltaTime);
     ComponentLoop::RunLateUpdate();
     ForEachSystem([](EngineSystem* s) { s->EndFrame(); });
+    // What changes after the frame was drawn (a line destroyed on release, a scene swapped in)
+    // is drawn by one more frame, or a still screen would show it until the next event.
+    g_changedAfterDraw = !ObjectDestroyQueue::Empty() || SceneManager::HasPendingLoad();
     ObjectDestroyQueue::Flush();
     SceneManager::ProcessPendingLoads();
     ++Time::frameCount;
@@ -98,10 +102,10 @@ void App::RunSeconds(double seconds) {
 }
 
 double App::SecondsUntilDue() {
-    if (ComponentLoop::HasPendingStarts() || SceneManager::HasPendingLoad() || !ObjectDestroyQueue::Empty() ||
-        TweenManager::HasActiveTweens())
+    if (g_changedAfterDraw || ComponentLoop::HasPendingStarts() || SceneManager::HasPendingLoad() ||
+        !ObjectDestroyQueue::Empty() || TweenManager::HasActiveTweens())
         return 0;
-    double due = Routines::SecondsUntilDue();
+    double due = std::min(Routines::SecondsUntilDue(), ComponentLoop::SecondsUntilDue());
     for (EngineSystem* s : Systems()) due = std::min(due, s->SecondsUntilDue());
     return std::max(0.0, due);
 }
@@ -113,6 +117,7 @@ void App::Shutdown() {
     Routines::Clear();
     ComponentLoop::Clear();
     g_fixedAccumulator = 0;
+    g_changedAfterDraw = false;
     Time::Reset();
     quitRequested_ = false;
     paused_ = false;

@@ -14,7 +14,8 @@ public:
     virtual void BeginFrame() {}
     virtual void FixedStep(float /*dt*/) {}
     virtual void EndFrame() {}
-    // Seconds of real time until this system next needs a frame (0: now; infinity: never).
+    // Seconds of real time until this system next needs a frame (0: now; infinity: never). A system
+    // with work in flight (sounds that end, transfers to poll) answers 0 or its next deadline.
     virtual double SecondsUntilDue() const { return std::numeric_limits<double>::infinity(); }
 };
 
@@ -30,7 +31,9 @@ public:
     // Runs frames of one fixed step until `seconds` of game time have passed.
     static void RunSeconds(double seconds);
 
-    // Seconds until something is due: a routine wait, a live tween, a start, a load, a system.
+    // Seconds until something is due: a routine wait, a live tween, a start, a load, a system, a
+    // component with per-frame work (Component::SecondsUntilDue), or a change made after the last
+    // frame was drawn. Infinity: the screen is still and the loop sleeps until an event.
     static double SecondsUntilDue();
 
     // The application went to the background (true) or came back (false): the window was

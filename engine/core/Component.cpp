@@ -4,6 +4,8 @@
 #include "engine/core/Routine.h"
 #include "engine/platform/Log.h"
 
+#include <algorithm>
+#include <limits>
 #include <typeindex>
 #include <unordered_map>
 
@@ -160,6 +162,17 @@ bool ComponentLoop::HasPendingStarts() {
     for (Component* c : L().starts)
         if (c) return true;
     return false;
+}
+
+double ComponentLoop::SecondsUntilDue() {
+    double due = std::numeric_limits<double>::infinity();
+    for (const auto& list : L().loop)
+        for (Component* c : list) {
+            if (!c) continue;
+            due = std::min(due, c->SecondsUntilDue());
+            if (due <= 0) return 0;
+        }
+    return due;
 }
 
 void ComponentLoop::Clear() {

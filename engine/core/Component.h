@@ -9,6 +9,7 @@
 #include <memory>
 #include <typeinfo>
 #include <cstdint>
+#include <limits>
 
 class Node;
 class Routine;
@@ -37,6 +38,14 @@ public:
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
+
+    // Seconds of real time until this component next needs a frame: 0 for the next one, infinity
+    // for none until something else (input, a tween, a wait) wakes the loop. Asked only of live
+    // components that override Update, FixedUpdate or LateUpdate: per-frame work needs frames
+    // unless its override here says when it is idle, so a new component never freezes on a still
+    // screen by mistake.
+    virtual double SecondsUntilDue() const { return 0; }
+    static constexpr double kNotDue = std::numeric_limits<double>::infinity();
 
     // The reflected type name ("SpriteRenderer"), whether made from a file or by AddComponent<T>.
     const std::string& TypeName() const;

@@ -13,6 +13,8 @@ public:
     static void RunUpdate();
     static void RunLateUpdate();
     static bool HasPendingStarts();
+    // The nearest SecondsUntilDue of the live components with per-frame work.
+    static double SecondsUntilDue();
     static void DropFromList(Component* c, int list);
     static void Clear();
 

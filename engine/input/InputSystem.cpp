@@ -136,6 +136,13 @@ bool InputSystem::WaitForEvent(double seconds) {
     return true;
 }
 
+void InputSystem::Wake() {
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+    SDL_Event e{};
+    e.type = SDL_USEREVENT;   // handled as nothing: it only ends the wait
+    SDL_PushEvent(&e);
+}
+
 void InputSystem::Reset() {
     Input::Reset();
     EventSystem::Reset();

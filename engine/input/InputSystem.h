@@ -11,6 +11,8 @@ public:
     double SecondsUntilDue() const override;
     // Sleeps until an event arrives or `seconds` pass (the host's idle wait); true on an event.
     bool WaitForEvent(double seconds);
+    // Ends a WaitForEvent early; safe from any thread (an answer posted by another thread).
+    static void Wake();
     // Drops every queued event and held touch, key and selection.
     void Reset();
 

@@ -162,12 +162,11 @@ bool InputField::CaretVisible() const {
     return std::fmod(Clock() - focusTime_, period) < period / 2;
 }
 
-void InputField::LateUpdate() {
-    if (!focused_) return;
+// A focused field wakes the loop when its caret blinks; otherwise it needs no frames.
+double InputField::SecondsUntilDue() const {
     double period = caretBlinkRate > 0 ? 1.0 / caretBlinkRate : 0;
-    if (period <= 0) return;
-    double phase = std::fmod(Clock() - focusTime_, period / 2);
-    RenderSystem::Get().RequestRedrawIn(period / 2 - phase);
+    if (!focused_ || period <= 0) return kNotDue;
+    return period / 2 - std::fmod(Clock() - focusTime_, period / 2);
 }
 
 void InputField::RenderCaret(RenderFrame& frame) {

@@ -51,7 +51,10 @@ public:
 
 protected:
     void Start() override;
-    void LateUpdate() override;
+    // Nothing to do each frame, but the override keeps the field where the loop asks when its
+    // caret next blinks (SecondsUntilDue).
+    void LateUpdate() override {}
+    double SecondsUntilDue() const override;
     void OnDisable() override;
 
 private:

@@ -32,11 +32,6 @@
 #include <limits>
 
 namespace {
-double Now() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
 RectI ToPixelRect(Vec2 a, Vec2 b) {
     float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
     int ix0 = static_cast<int>(std::lround(x0)), iy0 = static_cast<int>(std::lround(y0));
@@ -299,7 +294,6 @@ void RenderSystem::Shutdown() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
     Screen::Reset();
-    redrawAt_ = requestedAt_ = -1;
 }
 
 void RenderSystem::SetQuality(int quality) {
@@ -323,23 +317,7 @@ void RenderSystem::OnWindowResized() {
     }
 }
 
-void RenderSystem::RequestRedrawIn(double seconds) {
-    double at = Now() + std::max(0.0, seconds);
-    if (requestedAt_ < 0 || at < requestedAt_) requestedAt_ = at;
-}
-
-double RenderSystem::SecondsUntilDue() const {
-    double at = redrawAt_ < 0 ? requestedAt_ : (requestedAt_ < 0 ? redrawAt_ : std::min(redrawAt_, requestedAt_));
-    if (at < 0) return std::numeric_limits<double>::infinity();
-    return std::max(0.0, at - Now());
-}
-
-void RenderSystem::EndFrame() {
-    RenderFrameNow();
-    // What this frame's widgets asked for is due after it; older requests were served by it.
-    redrawAt_ = requestedAt_;
-    requestedAt_ = -1;
-}
+void RenderSystem::EndFrame() { RenderFrameNow(); }
 
 void RenderSystem::RenderFrameNow() {
     if (!backend_ || !impl_) return;

@@ -48,10 +48,6 @@ public:
     void OnWindowResized();
 
     void EndFrame() override;
-    double SecondsUntilDue() const override;
-    // Something asks for another frame within `seconds` after this one (a caret blinking, a drag
-    // settling); widgets ask again every frame for as long as they animate.
-    void RequestRedrawIn(double seconds);
 
 private:
     RenderSystem() = default;
@@ -60,6 +56,4 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<RenderBackend> backend_;
     std::unique_ptr<Impl> impl_;
-    double redrawAt_ = -1;    // asked for by the last frame
-    double requestedAt_ = -1; // asked for during this frame
 };

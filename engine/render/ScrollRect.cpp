@@ -145,7 +145,6 @@ void ScrollRect::OnDrag(PointerEventData& e) {
         c->SetAnchoredPosition(c->anchoredPosition - off * (2.f / 3.f));
     }
     if (!(normalizedPosition() == before)) onValueChanged.Invoke(normalizedPosition());
-    RenderSystem::Get().RequestRedrawIn(0);
 }
 
 void ScrollRect::OnEndDrag(PointerEventData& e) {
@@ -191,5 +190,7 @@ void ScrollRect::LateUpdate() {
         }
     }
     prevContent_ = c->anchoredPosition;
-    if (IsMoving()) RenderSystem::Get().RequestRedrawIn(0);
 }
+
+// A still view sleeps; a drag, a glide or an elastic return takes every frame.
+double ScrollRect::SecondsUntilDue() const { return IsMoving() ? 0 : kNotDue; }

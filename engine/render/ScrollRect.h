@@ -45,6 +45,7 @@ public:
 
 protected:
     void LateUpdate() override;
+    double SecondsUntilDue() const override;
 
 private:
     RectTransform* ViewRect() const;

@@ -17,6 +17,7 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    double SecondsUntilDue() const override { return done_ ? kNotDue : 0; }
 
 private:
     float elapsed_ = 0;

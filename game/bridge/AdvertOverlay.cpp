@@ -48,6 +48,12 @@ void AdvertOverlay::Update() {
     Refresh();
 }
 
+double AdvertOverlay::SecondsUntilDue() const {
+    if (finished_ || CountdownDone()) return kNotDue;
+    const double left = kCountdownSeconds - elapsed_;
+    return left - (SecondsLeft() - 1);
+}
+
 void AdvertOverlay::CloseClicked() {
     if (finished_ || !CanClose()) return;
     Finish();

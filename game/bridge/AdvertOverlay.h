@@ -41,6 +41,8 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // Wakes when the number shown changes, and sleeps once the close button is up.
+    double SecondsUntilDue() const override;
 
 private:
     void ReportStart();

@@ -48,3 +48,5 @@ int AndroidUtils::CallStaticReturnInt(const std::string& method, const BridgeArg
 void AndroidUtils::Update() {
     if (bridge_) bridge_->Update();
 }
+
+double AndroidUtils::SecondsUntilDue() const { return bridge_ ? bridge_->SecondsUntilDue() : kNotDue; }

@@ -38,6 +38,7 @@ public:
 
 protected:
     void Update() override;
+    double SecondsUntilDue() const override;
 
 private:
     static std::unique_ptr<NativeBridge>& Pending();

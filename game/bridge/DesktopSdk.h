@@ -42,6 +42,8 @@ public:
     std::string CallStaticReturnStr(const std::string& method, const BridgeArgs& args) override;
     int CallStaticReturnInt(const std::string& method, const BridgeArgs& args) override;
     void Update() override;
+    // Only the first frame has work: the remote configuration's answer.
+    double SecondsUntilDue() const override { return remoteConfigReady_ ? std::numeric_limits<double>::infinity() : 0; }
     std::string Name() const override { return "desktop"; }
 
     // Whether the setting lets interstitials show ("1", "true", "on" or "yes"; off by default).

@@ -5,6 +5,7 @@
 //
 // Implementations: NoSdkBridge (no SDK at all), DesktopSdk (the desktop stand-in), ScriptedBridge
 // (tests and replays). A JNI bridge for Android would implement the same three calls.
+#include <limits>
 #include <string>
 #include <variant>
 #include <vector>
@@ -21,11 +22,18 @@ public:
     virtual int CallStaticReturnInt(const std::string& method, const BridgeArgs& args) = 0;
 
     // Once per frame on the main thread, for bridges with work of their own (timers, first-frame news).
-    virtual void Update() {}
+    // The base one marks the bridge as having none, so it never keeps a still screen awake.
+    virtual void Update() { frameWork_ = false; }
+    // Seconds until the bridge's Update next has work (0: the next frame): as for components, a
+    // bridge that overrides Update needs every frame unless it says otherwise here.
+    virtual double SecondsUntilDue() const { return frameWork_ ? 0 : std::numeric_limits<double>::infinity(); }
     // The name given with --bridge ("desktop", "none", "scripted").
     virtual std::string Name() const = 0;
 
     // Helpers for implementations: the index-th argument as text or number ("" / 0 when absent).
     static std::string ArgText(const BridgeArgs& args, size_t index);
     static int ArgInt(const BridgeArgs& args, size_t index);
+
+private:
+    bool frameWork_ = true;
 };

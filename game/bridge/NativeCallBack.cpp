@@ -1,6 +1,7 @@
 #include "game/bridge/NativeCallBack.h"
 
 #include "engine/core/Node.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/Log.h"
 
 #include <map>
@@ -81,8 +82,11 @@ bool NativeCallBack::Deliver(const std::string& name, const std::string& arg) {
 }
 
 void NativeCallBack::Post(const std::string& name, const std::string& arg) {
-    std::lock_guard lock(PostMutex());
-    Posted().emplace_back(name, arg);
+    {
+        std::lock_guard lock(PostMutex());
+        Posted().emplace_back(name, arg);
+    }
+    InputSystem::Wake();
 }
 
 void NativeCallBack::Route(const std::string& name, Handler handler) {
@@ -148,6 +152,12 @@ void NativeCallBack::Update() {
         batch.swap(Posted());
     }
     for (auto& [name, arg] : batch) Receive(name, arg);
+}
+
+double NativeCallBack::SecondsUntilDue() const {
+    if (Registered().Get() != this) return kNotDue;
+    std::lock_guard lock(PostMutex());
+    return Posted().empty() ? kNotDue : 0;
 }
 
 void NativeCallBack::OnDestroy() {

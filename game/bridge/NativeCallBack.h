@@ -70,6 +70,8 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    // Answers posted from other threads are due at once (Post also wakes a sleeping loop).
+    double SecondsUntilDue() const override;
     void OnDestroy() override;
 
 private:

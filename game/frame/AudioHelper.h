@@ -17,4 +17,6 @@ public:
 
 protected:
     void Update() override;
+    // Its clock only spaces sounds that frames ask for: it needs no frames of its own.
+    double SecondsUntilDue() const override { return kNotDue; }
 };

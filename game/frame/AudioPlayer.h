@@ -65,6 +65,8 @@ public:
 
 protected:
     void Update() override;
+    // Sweeping finished sounds shows nothing: the sounds' own ends keep the frames they need.
+    double SecondsUntilDue() const override { return kNotDue; }
 
 private:
     AudioSource* CreateSound(const std::string& key, Node* parent);

@@ -36,6 +36,7 @@ public:
 
 protected:
     void Update() override;
+    double SecondsUntilDue() const override { return animing ? 0 : kNotDue; }
 
 private:
     void Show(long long value);

@@ -42,6 +42,8 @@ public:
 
 protected:
     void Update() override;
+    // Sliding to a page takes frames; a settled page or a drag (the scroll view's) does not.
+    double SecondsUntilDue() const override { return isDrag || stopMove ? kNotDue : 0; }
     void OnDestroy() override;
 
 private:

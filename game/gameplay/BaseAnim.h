@@ -45,4 +45,5 @@ protected:
     void Awake() override;
     void Start() override { Init(); }
     void Update() override;
+    double SecondsUntilDue() const override { return animing ? 0 : kNotDue; }
 };

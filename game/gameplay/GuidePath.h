@@ -25,4 +25,5 @@ public:
 
 protected:
     void Update() override;
+    double SecondsUntilDue() const override { return stopped || pathPoints.empty() ? kNotDue : 0; }
 };

@@ -189,6 +189,8 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // Drawing answers touches, which wake the loop themselves; the win check waits for the water.
+    double SecondsUntilDue() const override { return gameStep == GameStep_CheckWin ? 0 : kNotDue; }
     void OnDestroy() override;
 
 private:

@@ -12,6 +12,7 @@
 #include "game/screens/MireloSuccessComponent.h"
 #include "game/screens/NoticeComponent.h"
 #include "game/screens/SettingComponent.h"
+#include "game/services/AndroidUtils.h"
 
 void ScreensShowcase::Reflect(TypeInfo& t) {
     t.Field("view", &ScreensShowcase::view).Field("playerLevel", &ScreensShowcase::playerLevel);
@@ -43,5 +44,6 @@ void ScreensShowcase::Start() {
     else if (view == "question") NoticeComponent::CreateAndPopYesNo("清空当前砖块，确认？", "Yes", "No", nullptr, nullptr);
     else if (view == "rate") MireloRateComponent::CreateAndPop();
     else if (view == "levels") SceneManager::LoadScene("LevelScene");
+    else if (view == "advert") AndroidUtils::Instance()->CallStatic("showInterstitalAd", {"default"});
     else Log::Warning("ScreensShowcase: no view named " + view);
 }

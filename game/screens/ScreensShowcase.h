@@ -3,7 +3,8 @@
 // screens' views so it can be looked at on its own (`mirelo --scene DevSuccess`).
 // `view`: "success" (the success dialog of a rewarded win), "claim" (the same, its diamonds flying),
 // "settings", "notice" (one button),
-// "question" (two buttons), "rate", or "levels" (the level selection with the player's next level
+// "question" (two buttons), "rate", "advert" (the phone SDK's interstitial, the desktop stand-in
+// by default), or "levels" (the level selection with the player's next level
 // at `playerLevel`).
 #include "engine/core/Component.h"
 

@@ -18,4 +18,7 @@ public:
 
 protected:
     void Update() override;
+    // Reachability is polled a few times a second, not every frame.
+    double SecondsUntilDue() const override { return kPollSeconds; }
+    static constexpr double kPollSeconds = 0.25;
 };

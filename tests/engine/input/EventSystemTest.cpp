@@ -138,7 +138,7 @@ TEST_F(InputTest, ADragOverAScrollViewMovesItAndClicksNothingBelow) {
     // Clamped at the far end.
     scroll->SetHorizontalNormalizedPosition(1);
     EXPECT_NEAR(content->anchoredPosition.x, -1200, 1e-3);
-    EXPECT_EQ(RenderSystem::Get().SecondsUntilDue(), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(App::SecondsUntilDue(), std::numeric_limits<double>::infinity());
 }
 
 TEST_F(InputTest, ASmallWobbleIsStillATap) {
@@ -238,7 +238,7 @@ TEST_F(InputTest, AFieldKeepsItsLimitAndEndsItsEditWhenThePressGoesElsewhere) {
     Input::InjectText("关卡abcdef");
     App::RunFrames(1);
     EXPECT_EQ(field->text(), "关卡abc");
-    EXPECT_EQ(RenderSystem::Get().SecondsUntilDue() < 1, true);   // the caret blinks
+    EXPECT_LT(App::SecondsUntilDue(), 1);   // the caret blinks
     Input::InjectKey(KeyCode::Backspace, true);
     App::RunFrames(1);
     EXPECT_EQ(field->text(), "关卡ab");

@@ -1,0 +1,102 @@
+#!/bin/bash
+# The real game in a real window under Xvfb, left alone: what is shown keeps changing over time
+# with no input at all, and a screen with nothing left to change sleeps.
+# Usage: still_screen_test.sh MIRELO CASE    (run by ctest -L visual, inside xvfb-run)
+# Cases: first-start, advert, discarded-line, idle SCENE...
+# The state is read from the window itself: xdotool finds it, ImageMagick's import reads its
+# pixels (neither sends the game an event), and /proc gives its CPU time.
+set -u
+mirelo=$1
+case_name=$2
+shift 2
+for tool in xdotool import convert; do
+  command -v $tool >/dev/null 2>&1 || { echo "$tool not found: skipped"; exit 77; }
+done
+[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
+
+work=$(mktemp -d)
+pid=
+cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; [ -n "${KEEP_SHOTS:-}" ] && cp "$work"/*.png "$KEEP_SHOTS"/ 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; [ -f "$work/mirelo.out" ] && tail -20 "$work/mirelo.out"; exit 1; }
+
+start_game() {
+  SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$mirelo" --data-dir "$work/data" "$@" >"$work/mirelo.out" 2>&1 &
+  pid=$!
+  t0=$(date +%s.%N)
+  for _ in $(seq 100); do
+    window=$(xdotool search --name '^Mirelo$' 2>/dev/null | head -1)
+    [ -n "$window" ] && return
+    sleep 0.05
+  done
+  fail "no window"
+}
+# Seconds since the game was started.
+since_start() { echo "$(date +%s.%N) - $t0" | bc; }
+sleep_until() { local s; s=$(echo "$1 - $(since_start)" | bc); [ "${s:0:1}" = "-" ] || sleep "$s"; }
+shoot() { import -window "$window" "$work/$1.png" || fail "cannot read the window"; }
+# How many pixels of shot $1 inside WxH+X+Y ($2) are close to colour $3.
+count() { convert "$work/$1.png" -crop "$2" +repage -fuzz 12% -fill red -opaque "$3" -fill black +opaque red -format "%[fx:int(mean.r*w*h)]" info:; }
+green_button() { [ "$(count "$1" "$2" "srgb(88,219,110)")" -gt 500 ]; }   # a primary button's face
+countdown_digit() { [ "$(count "$1" 100x140+220+400 "srgb(26,156,192)")" -gt 500 ]; }
+# Pixels that differ by more than a little between two shots, inside WxH+X+Y.
+differing() { compare -metric AE -fuzz 8% -extract "$3" "$work/$1.png" "$work/$2.png" null: 2>&1 | cut -d' ' -f1; }
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+# Share of one core the game used over $1 seconds, in hundredths of a percent.
+cpu_share() {
+  local a b
+  a=$(cpu_ticks); sleep "$1"; b=$(cpu_ticks)
+  echo $(( (b - a) * 10000 / $(getconf CLK_TCK) / $1 ))
+}
+
+case "$case_name" in
+first-start)
+  # A first start: the intro's bar fills and the start screen's Play button shows within 3 s.
+  start_game
+  sleep_until 3
+  shoot start
+  green_button start 160x60+190+600 || fail "no Play button 3 s after a first start"
+  ;;
+advert)
+  # The advert stand-in counts down from 5 and offers its close button within 7 s.
+  start_game --scene DevScreensAdvert
+  sleep_until 1.2
+  shoot early
+  countdown_digit early || fail "no countdown digit on the advert"
+  green_button early 160x60+190+690 && fail "the interstitial can be closed before its countdown"
+  sleep_until 7
+  shoot late
+  green_button late 160x60+190+690 || fail "no Close button 7 s after the advert opened"
+  countdown_digit late && fail "the countdown still shows"
+  ;;
+discarded-line)
+  # A line released away from a port is gone from the screen within 0.5 s of the release.
+  start_game --level 2
+  sleep_until 2
+  shoot before
+  xdotool mousemove --window "$window" 325 243 mousedown 1 \
+    mousemove --window "$window" 280 243 sleep 0.05 mousemove --window "$window" 220 243 sleep 0.05 \
+    mousemove --window "$window" 160 243 sleep 0.05 mousemove --window "$window" 100 243 sleep 0.05 \
+    mousemove --window "$window" 60 300 sleep 0.2
+  shoot drawn
+  xdotool mouseup 1
+  sleep 0.5
+  shoot released
+  [ "$(differing before drawn 250x40+60+223)" -gt 300 ] || fail "the drag drew no line"
+  n=$(differing before released 250x40+60+223)
+  [ "$n" -lt 30 ] || fail "$n pixels of the discarded line still on screen 0.5 s after the release"
+  ;;
+idle)
+  # Each screen, once its pop-ins are over, uses under 1 % of a core while left alone.
+  for scene in "$@"; do
+    start_game --scene "$scene"
+    sleep_until 4
+    share=$(cpu_share 5)
+    echo "$scene: $((share / 100)).$(printf %02d $((share % 100))) % of a core"
+    [ "$share" -lt 100 ] || fail "$scene uses $share/100 % of a core while still"
+    kill "$pid"; wait "$pid" 2>/dev/null; pid=
+  done
+  ;;
+*) echo "unknown case $case_name"; exit 2 ;;
+esac
+echo "ok: $case_name"
