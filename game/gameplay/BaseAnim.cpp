@@ -6,6 +6,8 @@
 #include "engine/resources/Reflection.h"
 #include "engine/resources/Resources.h"
 
+#include <algorithm>
+
 void BaseAnim::Reflect(TypeInfo& t) {
     t.Field("image", &BaseAnim::image).Field("animInterval", &BaseAnim::animInterval);
 }
@@ -44,6 +46,11 @@ void BaseAnim::UpdateCurrentAnimFrame() {
         animIndex = 0;
         if (!looping) animing = false;   // the last frame stays shown
     }
+}
+
+double BaseAnim::SecondsUntilDue() const {
+    if (!animing || Time::timeScale <= 0) return kNotDue;
+    return std::max(0.0, static_cast<double>(lastAnimTime + animInterval - elpasedTime) / Time::timeScale);
 }
 
 void BaseAnim::Update() {

@@ -45,5 +45,6 @@ protected:
     void Awake() override;
     void Start() override { Init(); }
     void Update() override;
-    double SecondsUntilDue() const override { return animing ? 0 : kNotDue; }
+    // Due when the next picture is: a looping animal costs a few frames a second, not sixty.
+    double SecondsUntilDue() const override;
 };

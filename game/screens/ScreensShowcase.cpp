@@ -12,7 +12,7 @@
 #include "game/screens/MireloSuccessComponent.h"
 #include "game/screens/NoticeComponent.h"
 #include "game/screens/SettingComponent.h"
-#include "game/services/AndroidUtils.h"
+#include "game/bridge/AndroidUtils.h"
 
 void ScreensShowcase::Reflect(TypeInfo& t) {
     t.Field("view", &ScreensShowcase::view).Field("playerLevel", &ScreensShowcase::playerLevel);

@@ -87,11 +87,12 @@ discarded-line)
   [ "$n" -lt 30 ] || fail "$n pixels of the discarded line still on screen 0.5 s after the release"
   ;;
 idle)
-  # Each screen, once its pop-ins are over, uses under 1 % of a core while left alone.
+  # Each screen, once its pop-ins are over, uses under 1 % of a core while left alone
+  # ("first" is the start screen after a first start's intro).
   for scene in "$@"; do
-    start_game --scene "$scene"
+    if [ "$scene" = first ]; then start_game; else start_game --scene "$scene"; fi
     sleep_until 4
-    share=$(cpu_share 5)
+    share=$(cpu_share 10)
     echo "$scene: $((share / 100)).$(printf %02d $((share % 100))) % of a core"
     [ "$share" -lt 100 ] || fail "$scene uses $share/100 % of a core while still"
     kill "$pid"; wait "$pid" 2>/dev/null; pid=
