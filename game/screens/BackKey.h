@@ -9,6 +9,8 @@
 class BackKey : public SceneSingleton<BackKey> {
 public:
     void Update() override;
+    // A key press is an event that wakes the loop itself: no frames of its own.
+    double SecondsUntilDue() const override { return kNotDue; }
     // One press of the back button; false when nothing took it.
     static bool Press();
 };
