@@ -89,6 +89,8 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // Keys, touches and the hover all follow input events, which wake the loop themselves.
+    double SecondsUntilDue() const override { return kNotDue; }
     void OnDestroy() override;
 
 private:
