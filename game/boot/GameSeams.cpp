@@ -12,6 +12,7 @@
 #include "game/economy/StoreMan.h"
 #include "game/gameplay/EconomyScreens.h"
 #include "game/gameplay/PlayScreens.h"
+#include "game/online/OnlineScreens.h"
 #include "game/player/RewardedVideo.h"
 #include "game/screens/MireloRateComponent.h"
 #include "game/screens/MireloSuccessComponent.h"
@@ -69,6 +70,13 @@ public:
     }
 };
 
+class ScreensForOnline final : public OnlineNotices {
+public:
+    void ShowNotice(const std::string& text, std::function<void()> onYes) override {
+        NoticeComponent::CreateAndPopYes(text, std::move(onYes));
+    }
+};
+
 class LogicStart final : public DataStart {
 public:
     bool StartGame() override { return LogicMan::Instance()->StartGame(); }
@@ -85,6 +93,7 @@ void RegisterGameSeams() {
     static EconomyShopScreens shops;
     static EconomyDailyBonus dailyBonus;
     static EconomyChestRoom chestRoom;
+    static ScreensForOnline onlineNotices;
     Seam<RewardedVideo>::Set(&rewardedVideo);
     Seam<PlayScreens>::Set(&screens);
     Seam<DataStart>::Set(&start);
@@ -92,4 +101,5 @@ void RegisterGameSeams() {
     Seam<ShopScreens>::Set(&shops);
     Seam<DailyBonusScreen>::Set(&dailyBonus);
     Seam<ChestRoomScreen>::Set(&chestRoom);
+    Seam<OnlineNotices>::Set(&onlineNotices);
 }

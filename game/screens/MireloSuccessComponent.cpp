@@ -13,8 +13,8 @@
 #include "game/frame/AudioPlayer.h"
 #include "game/frame/NumberAnimation.h"
 #include "game/gameplay/GameMan.h"
+#include "game/online/LevelMan.h"
 #include "game/player/PlayerMan.h"
-#include "game/screens/ChallengeLevels.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyseManager.h"
 
@@ -159,9 +159,8 @@ void MireloSuccessComponent::OnNextClicked() {
 
 void MireloSuccessComponent::OnNextWithoutClaimClicked() {
     PlayButton();
-    if (isChallenge) {
-        ChallengeLevels* challenges = Seam<ChallengeLevels>::Get();
-        if (!challenges || !challenges->HasNextChallenge()) {
+    if (LevelMan::Instance()->playingChallenge) {
+        if (!LevelMan::Instance()->HasNextChallenge()) {
             Close();
             SceneManager::LoadScene("EditorLevelScene");
             return;
@@ -199,7 +198,7 @@ void MireloSuccessComponent::HomeClicked() {
 }
 
 void MireloSuccessComponent::GoHome() {
-    const bool challenge = isChallenge;
+    const bool challenge = LevelMan::Instance()->playingChallenge;
     Close();
     SceneManager::LoadScene(challenge ? "EditorLevelScene" : "StartScene");
 }

@@ -35,7 +35,7 @@ public:
     Action retryCallback;
     bool isClaiming = false;                // a claim or advert flow runs: buttons wait
     int levelId = 0;
-    bool isChallenge = false;
+    bool isChallenge = false;               // stored only: the challenge branches ask LevelMan
     int levelScore = 0;                     // not used
     int diamondCount = 0;
     bool diamondsClaimed = false;           // not used

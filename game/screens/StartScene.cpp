@@ -11,6 +11,7 @@
 #include "game/frame/DialogManager.h"
 #include "game/frame/Utils.h"
 #include "game/gameplay/GameMan.h"
+#include "game/online/LevelMan.h"
 #include "game/player/PlayerMan.h"
 #include "game/screens/NoticeComponent.h"
 #include "game/screens/SettingComponent.h"
@@ -30,6 +31,7 @@ void StartScene::Start() {
         if (auto* rect = ndLeftTop->GetComponent<RectTransform>())
             rect->SetAnchoredPosition(rect->anchoredPosition - Vec2{0, 40});
     GameMan::Instance()->CheckDailyBonus(nullptr);
+    LevelMan::Instance()->ChooseNormalLevel();
     AdsManager::Instance()->ShowBannerAd("bottom");
     GameMan* game = GameMan::Instance();
     if (DeviceInfo::NetworkReachability() == 0 && !game->showedNetwork) {

@@ -5,7 +5,6 @@
 #include "game/gameplay/EconomyScreens.h"
 #include "game/gameplay/PlayScreens.h"
 #include "game/player/RewardedVideo.h"
-#include "game/screens/ChallengeLevels.h"
 
 #include <functional>
 #include <string>
@@ -84,7 +83,3 @@ struct FakeChestRoomScreen : SeamFake<ChestRoomScreen> {
     }
 };
 
-struct FakeChallengeLevels : SeamFake<ChallengeLevels> {
-    bool another = false;
-    bool HasNextChallenge() override { return another; }
-};

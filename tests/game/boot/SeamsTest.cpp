@@ -14,7 +14,7 @@ namespace {
 // Seams whose implementation is not built yet. Whoever builds one registers it in game/boot and
 // takes its line out of this list.
 const std::set<std::string> kAwaiting = {
-    "ChallengeLevels",    // the online challenge levels
+    "FbLoginPopup",       // the pop-up asking for the social log-in
 };
 
 class BootSeams : public TestGame {};

@@ -5,6 +5,7 @@
 #include "game/frame/NumberAnimation.h"
 #include "game/economy/GetItemComponent.h"
 #include "game/economy/LuckySpinComponent.h"
+#include "game/online/LevelMan.h"
 #include "game/screens/MireloSuccessComponent.h"
 #include "tests/game/screens/ScreensFixture.h"
 
@@ -291,8 +292,10 @@ TEST_F(SuccessTest, ATriedSkinIsOfferedFirstAndDecliningPutsTheDefaultSkinBack) 
 TEST_F(SuccessTest, NextWithoutClaimingInAChallengeLeavesForTheLobbyOrGoesOnWhenAnotherFollows) {
     for (bool another : {false, true}) {
         SCOPED_TRACE(another ? "another challenge" : "the last challenge");
-        FakeChallengeLevels challenges;
-        challenges.another = another;
+        // One fetched level: the dialog of its win has none after it, the dialog before it has.
+        LevelMan* levels = LevelMan::Instance();
+        levels->levelsMap[LevelType_Newest] = {ServerLevelConfig{._id = 101}};
+        levels->ChooseLevelType(LevelType_Newest, another ? 0 : 1);
         nexts = 0;
         auto* dlg = MireloSuccessComponent::CreateAndPop(101, true, true, 0, [this] { ++nexts; }, nullptr);
         ASSERT_NE(dlg, nullptr);
