@@ -30,6 +30,8 @@
 #include "game/gameplay/BrickLevel.h"
 #include "game/gameplay/EconomyScreens.h"
 #include "game/gameplay/GameMan.h"
+#include "game/online/HttpMan.h"
+#include "game/online/LevelMan.h"
 #include "game/gameplay/GuidePath.h"
 #include "game/gameplay/LevelComponent.h"
 #include "game/gameplay/Line.h"
@@ -99,7 +101,16 @@ void MireloGameScene::Start() {
     GameMan* flow = GameMan::Instance();
     levelListType = flow->levelListType;
     // A try-out plays the record the authoring tools put in levelConfig.
-    if (!flow->tryLevel) flow->levelConfig = ChooseLevel();
+    if (LevelMan::Instance()->playingChallenge) {
+        flow->levelConfig = ChooseChallenge();
+        // A challenge that cannot be read leaves the challenge: the table's level plays instead.
+        if (!flow->levelConfig) {
+            LevelMan::Instance()->ChooseNormalLevel();
+            if (!flow->tryLevel) flow->levelConfig = ChooseLevel();
+        }
+    } else if (!flow->tryLevel) {
+        flow->levelConfig = ChooseLevel();
+    }
     if (flow->levelConfig) {
         config = *flow->levelConfig;
     } else {
@@ -127,6 +138,18 @@ std::optional<LevelConfig> MireloGameScene::ChooseLevel() {
     return *found;
 }
 
+std::optional<LevelConfig> MireloGameScene::ChooseChallenge() {
+    serverConfig = LevelMan::Instance()->GetCurrentLevelConfig();
+    std::optional<LevelConfig> level = serverConfig ? serverConfig->CreateLevelConfig() : std::nullopt;
+    if (!level) {
+        Log::Error("no challenge level to play at " + std::to_string(LevelMan::Instance()->levelIdx));
+        serverConfig.reset();
+        return std::nullopt;
+    }
+    HttpMan::Instance()->AddChallengeLevelCount(level->id, nullptr);
+    return level;
+}
+
 void MireloGameScene::Init() {
     gameStep = GameStep_Draw;
     InitViews();
@@ -134,7 +157,7 @@ void MireloGameScene::Init() {
     // The rating prompt comes once a run, on the first visit of frontier level 3, 8, 13 …
     GameMan* flow = GameMan::Instance();
     PlayerMan* player = PlayerMan::Instance();
-    if (config.id % 5 == 3 && !flow->showedRate && !player->player.rated && config.id == player->GetLevel()) {
+    if (!LevelMan::Instance()->playingChallenge && config.id % 5 == 3 && !flow->showedRate && !player->player.rated && config.id == player->GetLevel()) {
         if (PlayScreens* screens = Seam<PlayScreens>::Get()) screens->PopRate();
         flow->showedRate = true;
     }
@@ -517,6 +540,8 @@ void MireloGameScene::OnWin() {
     bool hasReward = false;
     if (flow->tryLevel) {
         CacheHintsPoints();
+    } else if (LevelMan::Instance()->playingChallenge) {
+        // A server level: its number is the server's, not a table level's, so nothing is booked.
     } else if (config.id == flow->GetUnlockLevel()) {
         flow->GameWin();
         hasReward = true;
@@ -565,7 +590,20 @@ void MireloGameScene::ShowWinDialog(bool hasReward) {
         return;
     }
     const int id = config.id;
-    // This game has no challenge levels to play.
+    LevelMan* levels = LevelMan::Instance();
+    if (levels->playingChallenge) {
+        // The won level is done: the list moves on, so the dialog's HasNextChallenge asks about the
+        // one after it; retry goes back to the won one.
+        const int won = levels->levelIdx;
+        levels->EnterNextLevel();
+        screens->PopSuccess(
+            id, true, hasReward, currentDiamonds, [] { SceneManager::LoadScene("GameScene"); },
+            [won] {
+                LevelMan::Instance()->levelIdx = won;
+                SceneManager::LoadScene("GameScene");
+            });
+        return;
+    }
     screens->PopSuccess(
         id, false, hasReward, currentDiamonds, [] { GameMan::Instance()->EnterNextLevel(); },
         [id] { GameMan::Instance()->PlayLevel(id); });

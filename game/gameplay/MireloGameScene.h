@@ -11,6 +11,7 @@
 #include "game/gameplay/GameStep.h"
 #include "game/gameplay/Pair.h"
 #include "game/gameplay/PipePort.h"
+#include "game/online/ServerLevelConfig.h"
 #include "game/config/ItemType.h"
 
 #include <functional>
@@ -64,6 +65,7 @@ public:
     // --- state
     GameStep gameStep = GameStep_Draw;
     LevelConfig config;
+    std::optional<ServerLevelConfig> serverConfig;   // the challenge level played, when one is
     bool hasTouch = false;
     Ref<Line> currentLine;
     Ref<Node> currentTransform;
@@ -92,6 +94,8 @@ public:
     // The level of GameMan.CurrentLevel() in the current list (the last one beyond the end); empty
     // when the list has no levels at all.
     static std::optional<LevelConfig> ChooseLevel();
+    // The chosen server level, its play counted; absent when it cannot be read.
+    std::optional<LevelConfig> ChooseChallenge();
     // Loads the template of `config.id` under `ndGameView` and takes over its ports and targets.
     // False (logged) when there is no such template; the scene then has nothing to play.
     bool InitLevelConfig();
