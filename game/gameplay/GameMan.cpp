@@ -11,6 +11,7 @@
 #include "game/frame/HttpManager.h"
 #include "game/gameplay/EconomyScreens.h"
 #include "game/gameplay/PlayScreens.h"
+#include "game/online/LevelMan.h"
 #include "game/player/PlayerMan.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyseManager.h"
@@ -82,6 +83,13 @@ void GameMan::OnRefresh() {
 }
 
 void GameMan::SkipLevel() {
+    if (LevelMan::Instance()->playingChallenge) {
+        // A server level: the skip moves on in its list; the table's level stays.
+        failCount = 0;
+        LevelMan::Instance()->EnterNextLevel();
+        LoadGameScene();
+        return;
+    }
     const int id = PlayedId(levelConfig, currentLevel_);
     PlayerMan* player = PlayerMan::Instance();
     if (!IsStageLevel()) {

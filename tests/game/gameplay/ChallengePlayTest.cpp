@@ -105,6 +105,22 @@ TEST_F(ChallengePlayTest, TheChosenServerLevelsPlayInTurnAndEachPlayIsCounted) {
     EXPECT_EQ(Record()->GetLevel(), 2);
 }
 
+TEST_F(ChallengePlayTest, ASkipMovesOnInTheListAndLeavesTheTablesLevel) {
+    Fetched();
+    Record()->ForceSetLevel(2);
+    LevelMan::Instance()->ChooseLevelType(LevelType_Newest, 0);
+    ASSERT_TRUE(SceneManager::LoadSceneNow("GameScene"));
+    App::RunFrames(1);
+    Flow()->failCount = 3;
+    Flow()->SkipLevel();
+    App::RunFrames(2);
+    ASSERT_NE(Scene(), nullptr);
+    EXPECT_EQ(Scene()->config.id, 1);
+    EXPECT_EQ(Flow()->failCount, 0);
+    EXPECT_EQ(Record()->GetLevel(), 2);
+    EXPECT_THAT(Counted(), ElementsAre(Count(2), Count(1)));
+}
+
 TEST_F(ChallengePlayTest, OutsideAChallengeTheTablesLevelPlaysAndNothingIsCounted) {
     Fetched();
     LevelMan::Instance()->ChooseLevelType(LevelType_Newest, 0);
