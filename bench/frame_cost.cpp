@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
     }
     EngineOptions options;
     options.headless = !window;
+    options.headlessDraws = true;   // the frame's geometry is part of its cost
     options.software = software;
     options.dataDir = (std::filesystem::temp_directory_path() / "mirelo-bench").string();
     std::string error;

@@ -54,13 +54,12 @@ void AudioSystem::Init(bool nullBackend) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         failure = SDL_GetError();
     } else {
+        subsystemUp_ = true;
         Mix_Init(MIX_INIT_OGG);
-        // No changes allowed: resampling for pitch assumes 16-bit samples.
-        if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-            failure = Mix_GetError();
-            Mix_Quit();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        }
+        // No changes allowed: resampling for pitch assumes 16-bit samples. Without a device the
+        // subsystem stays up until Shutdown: quitting it here cost the start-up a tenth of a second
+        // on a machine without a sound card.
+        if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) failure = Mix_GetError();
     }
     if (!failure.empty()) {
         Log::Warning("AudioSystem: no sound device, playing silently: " + failure);
@@ -75,9 +74,12 @@ void AudioSystem::Shutdown() {
     if (deviceOpen_) {
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
+        deviceOpen_ = false;
+    }
+    if (subsystemUp_) {
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        deviceOpen_ = false;
+        subsystemUp_ = false;
     }
     voices_.clear();
     channelOwner_.clear();

@@ -87,6 +87,7 @@ private:
     static inline unsigned deviceGeneration_ = 0;
     static inline uint32_t nextVoiceId_ = 1;   // never reused, so a stale id never matches
     bool initialized_ = false;
+    bool subsystemUp_ = false;   // SDL's audio subsystem, with or without a device
     bool deviceOpen_ = false;
     bool pausedAll_ = false;
     float masterVolume_ = 1;

@@ -1,5 +1,8 @@
 #include "engine/core/TweenCore.h"
 
+#include "engine/core/Component.h"
+#include "engine/core/Node.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -16,6 +19,14 @@ void TweenCore::SetTarget(Object* target) {
 
 bool TweenCore::HasTarget(const Object* object) const {
     return hasTarget_ && object && target_.Handle() == object->Handle();
+}
+
+bool TweenCore::Asleep() const {
+    if (loops >= 0) return false;
+    const Object* target = target_.Get();
+    if (const auto* node = dynamic_cast<const Node*>(target)) return !node->ActiveInHierarchy();
+    if (const auto* component = dynamic_cast<const Component*>(target)) return !component->IsActiveAndEnabled();
+    return false;
 }
 
 double TweenCore::FullDuration() const {

@@ -38,6 +38,9 @@ public:
     bool HasTarget(const Object* object) const;
     // The tween was bound to an object that is gone: it ends at once, and no callback of it runs.
     bool TargetLost() const { return hasTarget_ && !target_; }
+    // An endless tween bound to a hidden node (or a component off its loop) waits, and keeps no
+    // frame coming, until the node shows again: a breathing hint under a hidden view stops.
+    bool Asleep() const;
 
     // ---- state
     bool IsActive() const { return active_; }

@@ -57,7 +57,7 @@ void TweenManager::Tick(float deltaTime, float unscaledDeltaTime) {
             t->Abandon();   // without callbacks: they would most likely reach the dead target
             continue;
         }
-        if (!t->IsPlaying()) continue;
+        if (!t->IsPlaying() || t->Asleep()) continue;
         double step = t->unscaledTime ? unscaledDeltaTime : deltaTime;
         if (t->fresh) {
             t->fresh = false;
@@ -74,7 +74,7 @@ void TweenManager::Tick(float deltaTime, float unscaledDeltaTime) {
 
 bool TweenManager::HasActiveTweens() {
     for (auto& t : S().tweens)
-        if (t->IsPlaying() && !t->IsNested()) return true;
+        if (t->IsPlaying() && !t->IsNested() && !t->Asleep()) return true;
     return false;
 }
 

@@ -85,6 +85,7 @@ bool Engine::Boot(const EngineOptions& options, std::string& error) {
     render.headless = options.headless;
     render.software = options.software;
     render.quality = options.quality;
+    render.headlessDraws = options.headlessDraws;
     if (options.width > 0 && options.height > 0) {
         render.width = options.width;
         render.height = options.height;

@@ -11,6 +11,7 @@ struct EngineOptions {
     bool software = false;      // software renderer instead of OpenGL
     int quality = 2;            // render quality 0 (low) … 2 (high)
     int width = 0, height = 0;  // window size; 0 = remembered or 540×960
+    bool headlessDraws = false; // headless frames still build their geometry (benchmarks, tests)
 };
 
 class Engine {

@@ -317,7 +317,9 @@ void RenderSystem::OnWindowResized() {
     }
 }
 
-void RenderSystem::EndFrame() { RenderFrameNow(); }
+void RenderSystem::EndFrame() {
+    if (!IsHeadless() || options_.headlessDraws) RenderFrameNow();
+}
 
 void RenderSystem::RenderFrameNow() {
     if (!backend_ || !impl_) return;

@@ -14,6 +14,9 @@ struct RenderOptions {
     bool software = false;           // software renderer instead of OpenGL
     int quality = 2;                 // 0 low … 2 high: texture filtering and line edge smoothing
     bool vsync = true;
+    // Headless frames build no geometry unless asked: only tests that read the null backend's
+    // record of draws (and the frame-cost benchmark) need it.
+    bool headlessDraws = false;
     std::string title = "Mirelo";
 };
 

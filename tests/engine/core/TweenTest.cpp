@@ -344,6 +344,28 @@ TEST_F(Tweening, AnEndlessPulseSequenceRepeatsTheSameCycleUntilKilled) {
     EXPECT_FALSE(TweenManager::HasActiveTweens());
 }
 
+TEST_F(Tweening, AnEndlessTweenOnAHiddenNodeWaitsWhileAFiniteOneStillEnds) {
+    Node* view = Node::Create("HintView");
+    Node* panel = Node::Create("Panel");
+    float alpha = 1;
+    Tweens::To([&] { return alpha; }, [&](float a) { alpha = a; }, 0.3f, 1.f, view).SetLoops(-1, LoopType::Yoyo);
+    bool ended = false;
+    Tweens::Scale(panel, 2.f, 0.5f).OnComplete([&] { ended = true; });
+    App::RunFrames(10);
+    EXPECT_LT(alpha, 1.f);
+    view->SetActive(false);
+    panel->SetActive(false);
+    const float frozen = alpha;
+    App::RunFrames(60);
+    EXPECT_EQ(alpha, frozen) << "the breath waits while its view is hidden";
+    EXPECT_TRUE(ended) << "a tween with an end still reaches it (flows wait on their callbacks)";
+    EXPECT_FALSE(TweenManager::HasActiveTweens()) << "nothing keeps the still screen drawing";
+    view->SetActive(true);
+    EXPECT_TRUE(TweenManager::HasActiveTweens());
+    App::RunFrames(5);
+    EXPECT_NE(alpha, frozen);
+}
+
 TEST_F(Tweening, AYoyoSequenceRunsBackToItsStartAndPassesItsCallbackBothWays) {
     Node* n = Node::Create("n");
     int passes = 0;

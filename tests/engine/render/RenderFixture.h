@@ -26,6 +26,7 @@ protected:
         SceneManager::CreateEmptyScene("Test");
         RenderOptions options;
         options.headless = true;
+        options.headlessDraws = true;   // the tests read the null backend's record of draws
         ASSERT_TRUE(RenderSystem::Get().Init(options));
         App::AddSystem(&RenderSystem::Get());
         camera = Node::Create("Main Camera")->AddComponent<Camera>();
