@@ -60,7 +60,7 @@ first-start)
 advert)
   # The advert stand-in counts down from 5 and offers its close button within 7 s.
   start_game --scene DevScreensAdvert
-  sleep_until 1.2
+  sleep_until 2
   shoot early
   countdown_digit early || fail "no countdown digit on the advert"
   green_button early 160x60+190+690 && fail "the interstitial can be closed before its countdown"
