@@ -59,4 +59,4 @@ bench: build
 	./$(BUILD)/bench/frame_cost
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD)-android-host

@@ -14,7 +14,9 @@
 #include "game/screens/BackKey.h"
 #include "game/screens/MireloLevelScene.h"
 #include "game/bridge/AndroidUtils.h"
+#ifndef MIRELO_ANDROID
 #include "game/bridge/ScriptedBridge.h"
+#endif
 
 namespace {
 // The game's part of a replay dump: where the game is, what the player has, what happened.
@@ -36,20 +38,26 @@ void DumpGame(Json& d) {
                      {"failCount", g->failCount}, {"tryLevel", g->tryLevel}};
     }
     if (TTEventDispatcher::HasInstance()) d["events"] = TTEventDispatcher::Instance()->TakeDispatchedSinceLastDump();
+#ifndef MIRELO_ANDROID
     if (auto* bridge = AndroidUtils::BridgeAs<ScriptedBridge>()) d["bridge"] = bridge->TakeCallsSinceLastDump();
+#endif
 }
 }  // namespace
 
 bool BootGame(const GameOptions& options, std::string& error) {
-    auto bridge = AndroidUtils::MakeBridge(options.bridge);
-    if (!bridge) {
-        error = "unknown bridge " + options.bridge + " (desktop, none or scripted)";
-        return false;
-    }
+#ifdef MIRELO_ANDROID
+    const char* builtIn = "jni";   // the phone's SDK, the only bridge of that build
+#else
+    const char* builtIn = "desktop";
+#endif
+    auto bridge = AndroidUtils::MakeBridge(options.bridge.empty() ? builtIn : options.bridge, &error);
+    if (!bridge) return false;
     RegisterGameTypes();
     RegisterGameSeams();
     AndroidUtils::SetBridge(std::move(bridge));
+#ifndef MIRELO_ANDROID
     ScriptedBridge::InstallReplaySteps();
+#endif
     ReplayDriver::AddDumpField(DumpGame);
     BackKey::Instance();   // the back button answers on every screen from the first frame
     // {"clock": seconds}: the wall clock moves on (the daily bonus, advert pacing); game time does not.

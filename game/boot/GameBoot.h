@@ -4,10 +4,11 @@
 #include <string>
 
 struct GameOptions {
-    std::string bridge = "desktop";   // desktop | none | scripted
+    // desktop | none | scripted | jni; "" = the build's own: desktop, or jni in the phone's build.
+    std::string bridge;
 };
 
-// False (with a message) when the bridge name is unknown.
+// False (with a message) when the bridge name is unknown or the bridge cannot start.
 bool BootGame(const GameOptions& options, std::string& error);
 
 // The first scene of the game.

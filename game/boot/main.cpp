@@ -22,6 +22,10 @@
 
 #include <unistd.h>
 
+#ifdef __ANDROID__
+#include <SDL.h>   // SDL's activity calls SDL_main
+#endif
+
 namespace {
 const char* kUsage =
     "Usage: mirelo [options]\n"
@@ -39,8 +43,13 @@ const char* kUsage =
     "  --screenshot FILE    after the frames, save the window as a PNG picture\n"
     "  --replay SCRIPT      play a JSON-lines script headless and print its dumps\n"
     "  --validate-levels    play every level's solution lines headless and report\n"
-    "  --bridge KIND        the phone SDK stand-in: desktop (default), none, or scripted\n"
-    "                       (the default with --replay and --validate-levels)\n"
+#ifdef MIRELO_ANDROID
+    "  --bridge jni         the phone's SDK over JNI (the only bridge of this build)\n"
+#else
+    "  --bridge KIND        the phone SDK stand-in: desktop (default), none, scripted\n"
+    "                       (the default with --replay and --validate-levels), or jni:\n"
+    "                       the SDK's Java class in a Java VM (jni_classpath, jni_sdk)\n"
+#endif
     "  --version            print the version\n"
     "  --help               show this text\n"
     "\n"
@@ -97,7 +106,9 @@ bool Parse(int argc, char** argv, Options& o, std::string& error, bool& help, bo
                 o.engine.height < 160) { error = "--size needs WxH, e.g. 540x960"; return false; }
         } else { error = "unknown option " + a; return false; }
     }
+#ifndef MIRELO_ANDROID
     if ((!o.replay.empty() || o.validateLevels) && !o.bridgeGiven) o.game.bridge = "scripted";
+#endif
     return true;
 }
 
@@ -139,6 +150,13 @@ int main(int argc, char** argv) {
         std::cout << "mirelo " << MIRELO_VERSION << "\n";
         return 0;
     }
+#ifdef __ANDROID__
+    // The app's internal storage keeps the player's data; the activity unpacks the resources
+    // (packed as assets) into it before the game starts.
+    if (options.engine.dataDir.empty())
+        if (const char* internal = SDL_AndroidGetInternalStoragePath()) options.engine.dataDir = internal;
+    if (options.engine.resourceDir.empty()) options.engine.resourceDir = options.engine.dataDir + "/resources";
+#endif
     ScratchDataFolder scratch;
     if ((!options.replay.empty() || options.validateLevels) && options.engine.dataDir.empty()) {
         if (!scratch.Make(error)) {

@@ -1,9 +1,12 @@
 #include "game/bridge/AndroidUtils.h"
 
 #include "engine/platform/Log.h"
-#include "game/bridge/DesktopSdk.h"
+#include "game/bridge/JniBridge.h"
 #include "game/bridge/NoSdkBridge.h"
+#ifndef MIRELO_ANDROID
+#include "game/bridge/DesktopSdk.h"
 #include "game/bridge/ScriptedBridge.h"
+#endif
 
 std::unique_ptr<NativeBridge>& AndroidUtils::Pending() {
     static std::unique_ptr<NativeBridge> pending;
@@ -20,16 +23,41 @@ void AndroidUtils::SetBridge(std::unique_ptr<NativeBridge> bridge) {
     Pending() = std::move(bridge);
 }
 
-std::unique_ptr<NativeBridge> AndroidUtils::MakeBridge(std::string_view name) {
-    if (name == "desktop") return std::make_unique<DesktopSdk>();
-    if (name == "none") return std::make_unique<NoSdkBridge>();
-    if (name == "scripted") return std::make_unique<ScriptedBridge>();
-    return nullptr;
+std::unique_ptr<NativeBridge> AndroidUtils::MakeBridge(std::string_view name, std::string* error) {
+    std::string why;
+    std::unique_ptr<NativeBridge> bridge;
+    if (name == "jni") {
+        bridge = JniBridge::Start(why);
+#ifndef MIRELO_ANDROID
+    } else if (name == "desktop") {
+        bridge = std::make_unique<DesktopSdk>();
+    } else if (name == "none") {
+        bridge = std::make_unique<NoSdkBridge>();
+    } else if (name == "scripted") {
+        bridge = std::make_unique<ScriptedBridge>();
+#endif
+    } else {
+        why = "unknown bridge " + std::string(name) + " (" + BridgeNames() + ")";
+    }
+    if (!bridge && error) *error = why;
+    return bridge;
+}
+
+const char* AndroidUtils::BridgeNames() {
+#ifdef MIRELO_ANDROID
+    return "jni";
+#else
+    return "desktop, none, scripted or jni";
+#endif
 }
 
 void AndroidUtils::SingletonInit() {
     bridge_ = std::move(Pending());
+#ifdef MIRELO_ANDROID
+    if (!bridge_) bridge_ = std::make_unique<NoSdkBridge>();
+#else
     if (!bridge_) bridge_ = std::make_unique<DesktopSdk>();
+#endif
     Log::Info("AndroidUtils bridge:" + bridge_->Name());
 }
 

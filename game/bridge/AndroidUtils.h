@@ -1,6 +1,7 @@
 #pragma once
 // The one way into the native SDK. Which bridge answers is chosen once at start-up
-// (--bridge desktop|none|scripted; desktop by default) and handed over with SetBridge:
+// (--bridge desktop|none|scripted|jni; desktop by default, and jni, the only one, in the phone's
+// build) and handed over with SetBridge:
 //
 //   AndroidUtils::SetBridge(AndroidUtils::MakeBridge("scripted"));
 //   int ready = AndroidUtils::Instance()->CallStaticReturnInt("isRewardVideoReady");
@@ -19,8 +20,11 @@ public:
 
     // Sets the bridge in use: kept for the instance to open, or swapped in at once when it exists.
     static void SetBridge(std::unique_ptr<NativeBridge> bridge);
-    // "desktop", "none" or "scripted"; nullptr for any other name.
-    static std::unique_ptr<NativeBridge> MakeBridge(std::string_view name);
+    // A name of BridgeNames(); nullptr (with the reason in `error`) for any other name or a JNI
+    // bridge that cannot start.
+    static std::unique_ptr<NativeBridge> MakeBridge(std::string_view name, std::string* error = nullptr);
+    // "desktop, none, scripted or jni"; "jni" alone in the phone's build.
+    static const char* BridgeNames();
     // The bridge in use, as its own type (nullptr when it is another kind).
     template <class B>
     static B* BridgeAs() {

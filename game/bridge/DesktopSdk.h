@@ -50,6 +50,7 @@ public:
     static bool InterstitialsOn();
     // The advert on screen, or nullptr.
     AdvertOverlay* CurrentAdvert() const { return advert_.Get(); }
+    bool AdvertOnScreen() const override { return CurrentAdvert() != nullptr; }
 
     // RFC 3986 percent-encoding: everything but letters, digits and -._~ (and `keep`) as %XX.
     static std::string PercentEncode(const std::string& text, const std::string& keep = "");

@@ -4,7 +4,7 @@
 // use; the SDK answers through the "NativeCallBack" node (NativeCallBack::Deliver / Post).
 //
 // Implementations: NoSdkBridge (no SDK at all), DesktopSdk (the desktop stand-in), ScriptedBridge
-// (tests and replays). A JNI bridge for Android would implement the same three calls.
+// (tests and replays), JniBridge (the phone's SDK through JNI; the only bridge of the phone build).
 #include <limits>
 #include <string>
 #include <variant>
@@ -27,6 +27,9 @@ public:
     // Seconds until the bridge's Update next has work (0: the next frame): as for components, a
     // bridge that overrides Update needs every frame unless it says otherwise here.
     virtual double SecondsUntilDue() const { return frameWork_ ? 0 : std::numeric_limits<double>::infinity(); }
+    // True while the bridge shows a full-screen advert inside the game's own window (the desktop
+    // stand-in); a phone's SDK shows adverts in an activity of its own, which takes the back key.
+    virtual bool AdvertOnScreen() const { return false; }
     // The name given with --bridge ("desktop", "none", "scripted").
     virtual std::string Name() const = 0;
 

@@ -5,7 +5,6 @@
 #include "game/frame/BackHandler.h"
 #include "game/frame/DialogManager.h"
 #include "game/bridge/AndroidUtils.h"
-#include "game/bridge/DesktopSdk.h"
 
 namespace {
 IBackHandler* HandlerOn(Node* node) {
@@ -34,7 +33,7 @@ void BackKey::Update() {
 bool BackKey::Press() {
     if (EventSystem::currentSelected()) return false;   // Escape ends the text edit instead
     // A phone's advert takes the back button itself; the desktop stand-in's overlay keeps it too.
-    if (auto* desktop = AndroidUtils::BridgeAs<DesktopSdk>(); desktop && desktop->CurrentAdvert()) return false;
+    if (NativeBridge* bridge = AndroidUtils::Instance()->Bridge(); bridge && bridge->AdvertOnScreen()) return false;
     if (DialogManager::HasInstance() && DialogManager::Instance()->HasDialog()) {
         IBackHandler* handler = HandlerOn(DialogManager::Instance()->TopDialog());
         if (!handler) return false;

@@ -3,7 +3,9 @@
 #include "engine/resources/Reflection.h"
 #include "game/services/AdsManager.h"
 #include "game/bridge/AndroidUtils.h"
+#ifndef MIRELO_ANDROID
 #include "game/bridge/AdvertOverlay.h"
+#endif
 #include "game/services/AnalyseManager.h"
 #include "game/services/NativeAdsComponent.h"
 #include "game/bridge/NativeCallBack.h"
@@ -15,7 +17,9 @@
 
 void RegisterServicesTypes() {
     Reflection::Register<NativeCallBack>("NativeCallBack");
-    Reflection::Register<AdvertOverlay>("AdvertOverlay");
+#ifndef MIRELO_ANDROID
+    Reflection::Register<AdvertOverlay>("AdvertOverlay");   // the desktop stand-in's advert
+#endif
     Reflection::Register<NativeAdsComponent>("NativeAdsComponent");
     Reflection::Register<NetworkCheckComponent>("NetworkCheckComponent");
     // Managers, so their hidden nodes carry their names.

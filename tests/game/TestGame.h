@@ -41,7 +41,7 @@ protected:
         std::string error;
         ASSERT_TRUE(Engine::Boot(options, error)) << error;
         GameOptions game;
-        game.bridge = "scripted";
+        game.bridge = bridge;
         ASSERT_TRUE(BootGame(game, error)) << error;
     }
     ScriptedBridge* Bridge() { return AndroidUtils::BridgeAs<ScriptedBridge>(); }
@@ -81,4 +81,5 @@ protected:
 
     TempFolder data;
     std::ostringstream dumps;
+    std::string bridge = "scripted";   // the bridge the game boots with
 };

@@ -96,8 +96,11 @@ TEST(AndroidUtilsBridges, TheBridgeIsChosenByName) {
     EXPECT_EQ(AndroidUtils::MakeBridge("desktop")->Name(), "desktop");
     EXPECT_EQ(AndroidUtils::MakeBridge("none")->Name(), "none");
     EXPECT_EQ(AndroidUtils::MakeBridge("scripted")->Name(), "scripted");
-    EXPECT_EQ(AndroidUtils::MakeBridge("jni"), nullptr);
+    std::string error;
+    EXPECT_EQ(AndroidUtils::MakeBridge("bluetooth", &error), nullptr);
+    EXPECT_EQ(error, "unknown bridge bluetooth (desktop, none, scripted or jni)");
     EXPECT_EQ(AndroidUtils::MakeBridge(""), nullptr);
+    // "jni" starts a Java VM: its tests run in a process of their own (test_jni).
 }
 
 TEST_F(ServicesTest, WithoutTheSdkQueriesAnswerNoAndCallsAreDropped) {
