@@ -16,6 +16,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Settings.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/resources/ResourceTypes.h"
@@ -140,6 +141,7 @@ void Engine::Shutdown() {
     App::RemoveSystem(&InputSystem::Get());
     AudioSystem::Get().Shutdown();
     RenderSystem::Get().Shutdown();
+    FontLibrary::CloseAll();
     Physics2D::Reset();
     InputSystem::Get().Reset();
     Resources::ClearCache();
