@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <ctime>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -114,19 +115,10 @@ void Select(const std::string& key, Read read) {
         LogFailure(st->db.get(), "read");
 }
 
-}  // namespace
 
-bool Prefs::Open(const std::string& dbPath) {
-    Close();
-    // Create the file ourselves so it is owner-only from its first byte; SQLite gives its
-    // -wal and -shm files the same permissions.
-    int fd = DataFolder::OpenOwnerOnly(dbPath, O_RDWR);
-    if (fd < 0) {
-        Log::Error("Prefs open failed: cannot create " + dbPath);
-        return false;
-    }
-    ::close(fd);
-
+// Opens the store file as the game uses it; false (logged) when it cannot or the file is not a sound
+// store of ours.
+bool OpenStore(const std::string& dbPath, std::unique_ptr<Store>& out) {
     auto st = std::make_unique<Store>();
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(dbPath.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
@@ -150,6 +142,15 @@ bool Prefs::Open(const std::string& dbPath) {
         return false;
     }
     mode.reset();
+    // A file cut short can open and still fail on its first read: check every page now (a few ms).
+    Statement check;
+    if (!Prepare(raw, "PRAGMA quick_check", check)) return false;
+    if (sqlite3_step(check.get()) != SQLITE_ROW ||
+        std::string(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0))) != "ok") {
+        Log::Error("Prefs open failed: " + dbPath + " is damaged");
+        return false;
+    }
+    check.reset();
     if (!Prepare(raw, "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
                       "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                  st->upsert) ||
@@ -157,11 +158,82 @@ bool Prefs::Open(const std::string& dbPath) {
         !Prepare(raw, "DELETE FROM prefs WHERE key = ?1", st->remove) ||
         !Prepare(raw, "DELETE FROM prefs", st->removeAll))
         return false;
+    out = std::move(st);
+    return true;
+}
 
+std::string& MovedAside() {
+    static std::string path;
+    return path;
+}
+
+// A store that exists but cannot be used would keep the game from ever starting: its files move aside
+// (named with the time), a fresh store replaces it, and every record the old one still yields is
+// copied over. False when even that fails (a read-only folder, say).
+bool RecoverDamagedStore(const std::string& dbPath, std::unique_ptr<Store>& out) {
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    std::string aside = dbPath + ".damaged-" + stamp;
+    for (int n = 2; ::access(aside.c_str(), F_OK) == 0; ++n)   // never over an older one
+        aside = dbPath + ".damaged-" + stamp + "-" + std::to_string(n);
+    if (::rename(dbPath.c_str(), aside.c_str()) != 0) {
+        Log::Error("Prefs: cannot move the damaged store " + dbPath + " aside");
+        return false;
+    }
+    for (const char* suffix : {"-wal", "-shm"})
+        if (::rename((dbPath + suffix).c_str(), (aside + suffix).c_str()) != 0) ::unlink((dbPath + suffix).c_str());
+    int fd = DataFolder::OpenOwnerOnly(dbPath, O_RDWR);
+    if (fd < 0) return false;
+    ::close(fd);
+    if (!OpenStore(dbPath, out)) return false;
+
+    // Whatever of the old store still reads, read-only and row by row until the first damaged page.
+    int kept = 0;
+    sqlite3* old = nullptr;
+    if (sqlite3_open_v2(aside.c_str(), &old, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) {
+        Statement rows;
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(old, "SELECT key, value FROM prefs", -1, &raw, nullptr) == SQLITE_OK) rows.reset(raw);
+        while (rows && sqlite3_step(rows.get()) == SQLITE_ROW) {
+            if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT) continue;
+            sqlite3_stmt* up = out->upsert.get();
+            StepScope scope{up};
+            if (sqlite3_bind_value(up, 1, sqlite3_column_value(rows.get(), 0)) == SQLITE_OK &&
+                sqlite3_bind_value(up, 2, sqlite3_column_value(rows.get(), 1)) == SQLITE_OK && sqlite3_step(up) == SQLITE_DONE)
+                ++kept;
+        }
+    }
+    sqlite3_close_v2(old);
+    MovedAside() = aside;
+    Log::Error("Prefs: the store " + dbPath + " could not be read; it is kept as " + aside + ", " +
+               std::to_string(kept) + " records of it were copied into a fresh store");
+    return true;
+}
+
+}  // namespace
+
+bool Prefs::Open(const std::string& dbPath) {
+    Close();
+    MovedAside().clear();
+    // Create the file ourselves so it is owner-only from its first byte; SQLite gives its
+    // -wal and -shm files the same permissions.
+    int fd = DataFolder::OpenOwnerOnly(dbPath, O_RDWR);
+    if (fd < 0) {
+        Log::Error("Prefs open failed: cannot create " + dbPath);
+        return false;
+    }
+    ::close(fd);
+    std::unique_ptr<Store> st;
+    if (!OpenStore(dbPath, st) && !RecoverDamagedStore(dbPath, st)) return false;
     std::lock_guard lock(StoreMutex());
     TheStore() = std::move(st);
     return true;
 }
+
+const std::string& Prefs::DamagedStoreMovedTo() { return MovedAside(); }
 
 void Prefs::Close() {
     std::lock_guard lock(StoreMutex());

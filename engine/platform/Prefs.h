@@ -9,7 +9,11 @@
 class Prefs {
 public:
     // Opens (creating with owner-only permissions) the store; closes any store open before.
+    // A store that exists but cannot be read (cut short, overwritten, another schema) is moved aside as
+    // dbPath.damaged-<UTC time>, its readable records are copied into a fresh store, and the open
+    // succeeds; DamagedStoreMovedTo() then names the old file ("" after a normal open).
     static bool Open(const std::string& dbPath);
+    static const std::string& DamagedStoreMovedTo();
     static void Close();
     static bool IsOpen();
 

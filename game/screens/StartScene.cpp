@@ -4,6 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Localization.h"
+#include "engine/platform/Prefs.h"
 #include "engine/render/RectTransform.h"
 #include "engine/resources/Reflection.h"
 #include "game/economy/MireloSkinComponent.h"
@@ -39,6 +40,13 @@ void StartScene::Start() {
         NetworkCheckComponent::CreateAndPop();
     }
     if (!AudioPlayer::Instance()->IsMusicPlaying()) AudioPlayer::Instance()->PlayMusicByKey("bg", true);
+    // Once a run: the saved data could not be read and a fresh store replaced it (the log says where
+    // the old file is kept).
+    static bool toldDamagedStore = false;
+    if (!toldDamagedStore && !Prefs::DamagedStoreMovedTo().empty()) {
+        toldDamagedStore = true;
+        NoticeComponent::CreateAndPopYes(Localization::Translate("SaveUnreadable"), nullptr);
+    }
 }
 
 void StartScene::PlayClicked() {

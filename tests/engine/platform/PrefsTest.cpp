@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <map>
 #include <random>
@@ -146,13 +147,81 @@ TEST_F(PrefsStore, ClosedOrUnopenableStoreFailsQuietly) {
     EXPECT_FALSE(Prefs::DeleteAll());
     EXPECT_FALSE(Prefs::Open(dir + "/missing-folder/prefs.db"));
     EXPECT_FALSE(Prefs::Open(dir));  // a directory
-    // Not a database: opening must fail rather than report success over garbage.
-    std::string junk = dir + "/junk.db";
-    FILE* f = std::fopen(junk.c_str(), "w");
-    std::fputs("this is not a database file, just text long enough to have a header......", f);
-    std::fclose(f);
-    EXPECT_FALSE(Prefs::Open(junk));
     EXPECT_FALSE(Prefs::IsOpen());
+}
+
+// A damaged store never locks the player out: it moves aside, a fresh store opens, and whatever of it
+// still reads is copied over. (Opening used to fail, and the game with it, on every start.)
+TEST_F(PrefsStore, ADamagedStoreMovesAsideAndWhatStillReadsIsKept) {
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(Prefs::SetString("k" + std::to_string(i), std::string(300, 'x')));
+    Prefs::Close();
+    const auto size = std::filesystem::file_size(path);
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        int kept;   // records that must come over; -1: as many as still read
+    };
+    auto overwrite = [&](std::uintmax_t at, const std::string& bytes) {
+        int fd = ::open(path.c_str(), O_WRONLY);
+        ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(at)), static_cast<ssize_t>(bytes.size()));
+        ::close(fd);
+    };
+    std::mt19937 random(7);
+    std::string noise(4096, '\0');
+    for (char& c : noise) c = static_cast<char>(random());
+    const std::string pristine = dir + "/pristine.db";
+    ASSERT_TRUE(std::filesystem::copy_file(path, pristine));
+    const Case cases[] = {
+        {"cut short", [&] { std::filesystem::resize_file(path, size / 2); }, -1},
+        {"random bytes", [&] { overwrite(0, noise); }, 0},
+        {"another schema",
+         [&] {
+             std::filesystem::remove(path);
+             sqlite3* db = nullptr;
+             sqlite3_open(path.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE prefs (name TEXT, number INTEGER)", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         },
+         0},
+        {"a table the store cannot write to, its records readable",
+         [&] {
+             std::filesystem::remove(path);
+             sqlite3* db = nullptr;
+             sqlite3_open(path.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE prefs (key TEXT, value); INSERT INTO prefs VALUES ('k1', 'one'), ('k7', 7)",
+                          nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            if (entry.path().filename().string().starts_with("prefs.db")) std::filesystem::remove(entry.path());
+        std::filesystem::copy_file(pristine, path);
+        c.damage();
+        ASSERT_TRUE(Prefs::Open(path));
+        const std::string aside = Prefs::DamagedStoreMovedTo();
+        ASSERT_FALSE(aside.empty());
+        EXPECT_TRUE(aside.starts_with(path + ".damaged-")) << aside;
+        EXPECT_TRUE(std::filesystem::exists(aside));
+        int kept = 0;
+        for (int i = 0; i < 200; ++i) kept += Prefs::HasKey("k" + std::to_string(i));
+        if (c.kept >= 0) {
+            EXPECT_EQ(kept, c.kept);
+        }
+        if (c.kept == 2) {
+            EXPECT_EQ(Prefs::GetString("k1"), "one");
+            EXPECT_EQ(Prefs::GetInt("k7"), 7);
+        }
+        EXPECT_TRUE(Prefs::SetString("after", "works"));
+        Prefs::Close();
+        ASSERT_TRUE(Prefs::Open(path));   // the fresh store is sound: no second move
+        EXPECT_EQ(Prefs::DamagedStoreMovedTo(), "");
+        EXPECT_EQ(Prefs::GetString("after"), "works");
+        Prefs::Close();
+        std::filesystem::remove(aside);
+    }
 }
 
 TEST_F(PrefsStore, AKilledWriterLeavesOldOrNewValue) {
