@@ -29,8 +29,12 @@ def stored_level(data_dir):
     path = os.path.join(data_dir, "prefs.db")
     if not os.path.exists(path):
         return None
-    db = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
+    # The game is dead: open as its next start would (a killed writer may leave a log to replay).
+    db = sqlite3.connect(path)
     try:
+        # Killed before the store made its table: nothing stored yet.
+        if db.execute("SELECT 1 FROM sqlite_master WHERE name = 'prefs'").fetchone() is None:
+            return None
         row = db.execute("SELECT value FROM prefs WHERE key = ?", (PLAYER_KEY,)).fetchone()
     finally:
         db.close()
