@@ -10,7 +10,8 @@ if [ ! -f "$build/build.ninja" ]; then
   if [ -n "$launcher" ]; then
     set -- "$@" -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" -DCMAKE_C_COMPILER_LAUNCHER="$launcher"
   fi
-  cmake -S "$src" -B "$build" -G Ninja "$@" > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
+  mkdir -p "$build"   # its log stays inside its own tree, never beside the sources
+  cmake -S "$src" -B "$build" -G Ninja "$@" > "$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
 fi
 cmake --build "$build" -j 2 --target mirelo
 out=$("$build/mirelo" --validate-levels 2>/dev/null) || { echo "$out"; exit 1; }
