@@ -120,10 +120,14 @@ void MireloLevelScene::RightClicked() {
 }
 
 void MireloLevelScene::TurnTo(int page, float offset) {
-    TweenManager::Kill(levelPage.Get());
     ReloadPage(page);
     SetPageOffset(offset);
-    if (offset != 0 && levelPage)
+    SlideToRest();
+}
+
+void MireloLevelScene::SlideToRest() {
+    TweenManager::Kill(levelPage.Get());
+    if (levelPage && PageOffset() != 0)
         Tweens::To([this] { return PageOffset(); }, [this](float x) { SetPageOffset(x); }, 0.f, SlideSeconds,
                    levelPage.Get());
 }
@@ -148,9 +152,7 @@ void MireloLevelScene::OnSwipeReleased(float offset) {
         TurnTo(page, offset + static_cast<float>(toward) * levelPageWidth);
         return;
     }
-    TweenManager::Kill(levelPage.Get());
-    Tweens::To([this] { return PageOffset(); }, [this](float x) { SetPageOffset(x); }, 0.f, SlideSeconds,
-               levelPage.Get());
+    SlideToRest();
 }
 
 void MireloLevelScene::MakePageDots() {

@@ -52,6 +52,8 @@ private:
     void SetArrows(bool left, bool right);
     // Shows `page`, sliding it in from `offset` canvas units (0: at once).
     void TurnTo(int page, float offset);
+    // Slides the page from where it stands back to its rest position.
+    void SlideToRest();
     void SetPageOffset(float x);
     float PageOffset() const;
     void MakePageDots();
