@@ -316,17 +316,17 @@ void GameServer::Routes() {
         int64_t id = 0;
         bool like = false;
         if (!f.Flag("like", like) || !f.Int("levelId", 1, INT32_MAX, id)) return bad;
-        return store_.Count(id, like ? Counter::Like : Counter::Dislike) ? Ok() : Fail(ServerErrno_NotFound, "no such level");
+        return store_.Count(id, like ? LevelCounter::Like : LevelCounter::Dislike) ? Ok() : Fail(ServerErrno_NotFound, "no such level");
     });
-    auto counter = [this, bad](Counter which) {
+    auto counter = [this, bad](LevelCounter which) {
         return [this, bad, which](const httplib::Request&, const Json&, Fields& f) {
             int64_t id = 0;
             if (!f.Int("levelId", 1, INT32_MAX, id)) return bad;
             return store_.Count(id, which) ? Ok() : Fail(ServerErrno_NotFound, "no such level");
         };
     };
-    route("/level/challenge_count", Access::Open, counter(Counter::Play));
-    route("/level/win_count", Access::Open, counter(Counter::Win));
+    route("/level/challenge_count", Access::Open, counter(LevelCounter::Play));
+    route("/level/win_count", Access::Open, counter(LevelCounter::Win));
 
     route("/tools/review", Access::Operator, [this, bad](const httplib::Request&, const Json&, Fields& f) {
         int64_t id = 0;
@@ -363,8 +363,8 @@ void GameServer::Routes() {
         if (!f.Int("type", 0, 2, type) || !f.Int("count", 0, 1000000, count) || !f.Country("country", true, country) ||
             !f.Flag("limit", limit))
             return bad;
-        const Board board = static_cast<Board>(type);
-        if (board == Board::InnerCountry && country.empty()) return Fail(ServerErrno_BadRequest, "\"country\" must not be empty");
+        const LeaderboardKind board = static_cast<LeaderboardKind>(type);
+        if (board == LeaderboardKind::InnerCountry && country.empty()) return Fail(ServerErrno_BadRequest, "\"country\" must not be empty");
         // "limit" asks for at most "count" rows; otherwise, and never beyond, a page of 100.
         const int rows = limit ? static_cast<int>(std::clamp<int64_t>(count, 1, 100)) : 100;
         Json list = Json::array();
@@ -375,7 +375,7 @@ void GameServer::Routes() {
         int64_t type = 0;
         if (!f.Int("type", 0, 2, type)) return bad;
         std::optional<PlayerRecord> me = store_.GetPlayer(s.playerId);
-        std::optional<BoardRow> row = store_.RowOf(static_cast<Board>(type), s.playerId);
+        std::optional<BoardRow> row = store_.RowOf(static_cast<LeaderboardKind>(type), s.playerId);
         if (!me || !row) return Fail(ServerErrno_NotFound, "no such player");
         return Ok(RowJson(*row, me->stars));
     });

@@ -206,18 +206,18 @@ public:
         return Levels("WHERE approved = 0 AND deleted = 0 ORDER BY id ASC LIMIT ?", limit);
     }
 
-    bool Count(int64_t id, Counter counter) override {
+    bool Count(int64_t id, LevelCounter counter) override {
         switch (counter) {
-            case Counter::Like:
+            case LevelCounter::Like:
                 return Change("UPDATE levels SET likes = likes + 1, like_rate = (likes + 1.0) / (likes + 1 + dislikes) "
                               "WHERE id = ? AND deleted = 0", id);
-            case Counter::Dislike:
+            case LevelCounter::Dislike:
                 return Change("UPDATE levels SET dislikes = dislikes + 1, like_rate = likes * 1.0 / (likes + dislikes + 1) "
                               "WHERE id = ? AND deleted = 0", id);
-            case Counter::Play:
+            case LevelCounter::Play:
                 return Change("UPDATE levels SET plays = plays + 1, win_rate = MIN(1.0, wins * 1.0 / (plays + 1)) "
                               "WHERE id = ? AND deleted = 0", id);
-            case Counter::Win:
+            case LevelCounter::Win:
                 return Change("UPDATE levels SET wins = wins + 1, win_rate = CASE WHEN plays > 0 THEN "
                               "MIN(1.0, (wins + 1.0) / plays) END WHERE id = ? AND deleted = 0", id);
         }
@@ -252,15 +252,15 @@ public:
         return stars;
     }
 
-    std::vector<BoardRow> Leaderboard(Board board, const std::string& country, int count) override {
+    std::vector<BoardRow> Leaderboard(LeaderboardKind board, const std::string& country, int count) override {
         std::lock_guard lock(mutex_);
         std::vector<BoardRow> rows;
-        if (board == Board::Country) {
+        if (board == LeaderboardKind::Country) {
             Statement s(db_, "SELECT country, stars FROM countries WHERE stars > 0 ORDER BY stars DESC, country LIMIT ?");
             s.Bind(count);
             while (s.Step()) rows.push_back(BoardRow{0, "", "", s.Text(0), static_cast<int>(s.Int(1)), 0, 0});
         } else {
-            const bool inner = board == Board::InnerCountry;
+            const bool inner = board == LeaderboardKind::InnerCountry;
             Statement s(db_, inner ? "SELECT id, social_id, social_name, country, stars, skin_id FROM players "
                                      "WHERE country = ? AND stars > 0 ORDER BY stars DESC, id LIMIT ?"
                                    : "SELECT id, social_id, social_name, country, stars, skin_id FROM players "
@@ -279,12 +279,12 @@ public:
         return rows;
     }
 
-    std::optional<BoardRow> RowOf(Board board, int64_t playerId) override {
+    std::optional<BoardRow> RowOf(LeaderboardKind board, int64_t playerId) override {
         std::lock_guard lock(mutex_);
         Statement me(db_, "SELECT id, social_id, social_name, country, stars, skin_id FROM players WHERE id = ?");
         if (!me.Bind(playerId).Step()) return std::nullopt;
         BoardRow row{me.Int(0), me.Text(1), me.Text(2), me.Text(3), static_cast<int>(me.Int(4)), 0, static_cast<int>(me.Int(5))};
-        if (board == Board::Country) {
+        if (board == LeaderboardKind::Country) {
             Statement total(db_, "SELECT stars FROM countries WHERE country = ?");
             row.stars = total.Bind(row.country).Step() ? static_cast<int>(total.Int(0)) : 0;
             Statement above(db_, "SELECT COUNT(*) FROM countries WHERE stars > ?");
@@ -295,9 +295,9 @@ public:
             row.socialName.clear();
             return row;
         }
-        Statement above(db_, board == Board::World ? "SELECT COUNT(*) FROM players WHERE stars > ?"
+        Statement above(db_, board == LeaderboardKind::World ? "SELECT COUNT(*) FROM players WHERE stars > ?"
                                                    : "SELECT COUNT(*) FROM players WHERE stars > ? AND country = ?");
-        if (board == Board::World)
+        if (board == LeaderboardKind::World)
             above.Bind(row.stars);
         else
             above.Bind(row.stars, row.country);

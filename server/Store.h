@@ -42,8 +42,8 @@ struct BoardRow {
 
 // How each public list is picked and ordered (always approved, not deleted, minus the excluded ids).
 enum class LevelOrder { Recommend, LikeSort, Newest, Relax, MostPlayed, MostHard, Random };
-enum class Board { Country, InnerCountry, World };
-enum class Counter { Like, Dislike, Play, Win };
+enum class LeaderboardKind { Country, InnerCountry, World };
+enum class LevelCounter { Like, Dislike, Play, Win };
 
 class Store {
 public:
@@ -67,16 +67,16 @@ public:
     virtual std::vector<LevelRecord> LevelsOf(int64_t playerId, int limit) = 0;   // not deleted, newest first
     virtual std::vector<LevelRecord> ListLevels(LevelOrder order, int limit, const std::vector<int64_t>& excludes) = 0;
     virtual std::vector<LevelRecord> ReviewQueue(int limit) = 0;   // waiting for a moderator, oldest first
-    virtual bool Count(int64_t id, Counter counter) = 0;
+    virtual bool Count(int64_t id, LevelCounter counter) = 0;
     // Recompute the stored rates the lists sort by; the number of levels changed.
     virtual int FixWinRates() = 0;
     virtual int FixLikeRates() = 0;
 
     // Sets the player's stars (and country); returns the stored count.
     virtual int SetStars(int64_t playerId, int stars, const std::string& country) = 0;
-    virtual std::vector<BoardRow> Leaderboard(Board board, const std::string& country, int count) = 0;
+    virtual std::vector<BoardRow> Leaderboard(LeaderboardKind board, const std::string& country, int count) = 0;
     // The player's own row on that board (their country's row on the country board).
-    virtual std::optional<BoardRow> RowOf(Board board, int64_t playerId) = 0;
+    virtual std::optional<BoardRow> RowOf(LeaderboardKind board, int64_t playerId) = 0;
     virtual std::optional<PlayerRecord> GetPlayer(int64_t id) = 0;
 };
 
