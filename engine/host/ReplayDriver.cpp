@@ -41,7 +41,7 @@ DriverState& D() {
 // A script is a test or a bug report, not a soak run: steps past these are mistakes and fail their line.
 constexpr double kMaxWaitSeconds = 600;
 constexpr int kMaxFrames = 36000;        // ten minutes at 60 frames a second
-constexpr int kMaxDragMoves = 100000;    // touch moves one drag may make
+constexpr int kMaxDragMoves = 10000;     // touch moves one drag may make: under 3 minutes at 60 a second
 
 bool ReadPoint(const Json& j, Vec2& out) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;

@@ -196,8 +196,10 @@ TEST_F(Replay, StepsPastTheirCapsStopTheRunNamingTheLine) {
         {R"({"wait": 1e9})", "\"wait\" needs seconds from 0 to 600"},
         {R"({"wait": -1})", "\"wait\" needs seconds"},
         {R"({"frames": 100000000000})", "\"frames\" needs a whole number from 0 to 36000"},
-        {R"({"drag": [[0, 0], [1e30, 0]]})", "more than 100000 moves"},
-        {R"({"drag": [[0, 0], [1, 0]], "step": 1e-30})", "more than 100000 moves"},
+        {R"({"drag": [[0, 0], [1e30, 0]]})", "more than 10000 moves"},
+        {R"({"drag": [[0, 0], [1, 0]], "step": 1e-30})", "more than 10000 moves"},
+        {R"({"drag": [[1, 0], [8882, 1]]})", "more than 10000 moves"},  // 88,820 moves at the default step
+        {R"({"drag": [[0, 0], [600, 0], [0, 0]]})", "more than 10000 moves"},  // the legs add up
     };
     for (const Case& c : cases) {
         std::vector<std::string> lines;
