@@ -14,6 +14,9 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <variant>
+#include <vector>
 
 namespace {
 
@@ -25,10 +28,21 @@ struct DatabaseDeleter {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
+// A stored value as it reads: text, an integer, a real, or anything else (a blob, never written here).
+struct Blob {};
+using Value = std::variant<std::string, int64_t, double, Blob>;
+
+// One change of a key: a new value, or none for a deletion.
+struct Change {
+    std::string key;
+    std::optional<Value> value;
+};
+
 // Statements are declared after the connection so they are finalised before it closes.
 struct Store {
     std::unique_ptr<sqlite3, DatabaseDeleter> db;
     Statement upsert, select, remove, removeAll;
+    std::vector<Change> pending;   // changes that failed to write, oldest first, one per key
 };
 
 std::mutex& StoreMutex() {
@@ -75,46 +89,93 @@ bool BindKey(sqlite3_stmt* s, const std::string& key) {
     return sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT) == SQLITE_OK;
 }
 
-// Writes one value; `bind` binds parameter 2.
-template <class Bind>
-bool Upsert(const std::string& key, const char* what, Bind bind) {
+int BindValue(sqlite3_stmt* s, int at, const Value& value) {
+    if (const auto* text = std::get_if<std::string>(&value))
+        return sqlite3_bind_text(s, at, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+    if (const auto* integer = std::get_if<int64_t>(&value)) return sqlite3_bind_int64(s, at, *integer);
+    if (const auto* real = std::get_if<double>(&value)) return sqlite3_bind_double(s, at, *real);
+    return SQLITE_MISUSE;
+}
+
+// One change, as its own transaction.
+bool Apply(Store& st, const Change& change) {
+    sqlite3_stmt* s = change.value ? st.upsert.get() : st.remove.get();
+    StepScope scope{s};
+    return BindKey(s, change.key) && (!change.value || BindValue(s, 2, *change.value) == SQLITE_OK) &&
+           sqlite3_step(s) == SQLITE_DONE;
+}
+
+// Tries every waiting change in order; those that fail again keep waiting. True when none is left.
+bool ApplyPending(Store& st) {
+    std::vector<Change> failed;
+    for (Change& change : st.pending)
+        if (!Apply(st, change)) failed.push_back(std::move(change));
+    st.pending = std::move(failed);
+    return st.pending.empty();
+}
+
+// A change waits with the others (in place of an older change of its key), and all are tried in order.
+bool Write(Change change, const char* what) {
     std::lock_guard lock(StoreMutex());
     Store* st = TheStore().get();
     if (!st) {
         LogFailure(nullptr, what);
         return false;
     }
-    sqlite3_stmt* s = st->upsert.get();
-    StepScope scope{s};
-    if (!BindKey(s, key) || bind(s) != SQLITE_OK || sqlite3_step(s) != SQLITE_DONE) {
-        LogFailure(st->db.get(), what);
-        return false;
+    const bool waited = !st->pending.empty();
+    std::erase_if(st->pending, [&](const Change& c) { return c.key == change.key; });
+    const std::string key = change.key;
+    st->pending.push_back(std::move(change));
+    if (ApplyPending(*st)) {
+        if (waited) Log::Info("Prefs: the changes kept in memory are written now");
+        return true;
     }
+    for (const Change& c : st->pending)
+        if (c.key == key) {
+            Log::Error(std::string("Prefs ") + what + " failed: " + sqlite3_errmsg(st->db.get()) +
+                       "; kept in memory until a write succeeds (" + std::to_string(st->pending.size()) +
+                       " waiting)");
+            return false;
+        }
     return true;
 }
 
-// Reads one value; `read` gets the statement positioned on the row, or nothing when the key is absent.
-template <class Read>
-void Select(const std::string& key, Read read) {
+// What `key` holds, a waiting change first; nothing when it is absent.
+std::optional<Value> Read(const std::string& key) {
     std::lock_guard lock(StoreMutex());
     Store* st = TheStore().get();
     if (!st) {
         LogFailure(nullptr, "read");
-        return;
+        return std::nullopt;
     }
+    for (const Change& c : st->pending)
+        if (c.key == key) return c.value;
     sqlite3_stmt* s = st->select.get();
     StepScope scope{s};
     if (!BindKey(s, key)) {
         LogFailure(st->db.get(), "read");
-        return;
+        return std::nullopt;
     }
-    int rc = sqlite3_step(s);
-    if (rc == SQLITE_ROW)
-        read(s);
-    else if (rc != SQLITE_DONE)
-        LogFailure(st->db.get(), "read");
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_ROW) {
+        if (rc != SQLITE_DONE) LogFailure(st->db.get(), "read");
+        return std::nullopt;
+    }
+    switch (sqlite3_column_type(s, 0)) {
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            return Value{std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)))};
+        }
+        case SQLITE_INTEGER: return Value{int64_t{sqlite3_column_int64(s, 0)}};
+        case SQLITE_FLOAT: return Value{sqlite3_column_double(s, 0)};
+        default: return Value{Blob{}};
+    }
 }
 
+template <class T>
+const T* As(const std::optional<Value>& value) {
+    return value ? std::get_if<T>(&*value) : nullptr;
+}
 
 // Opens the store file as the game uses it; false (logged) when it cannot or the file is not a sound
 // store of ours.
@@ -237,6 +298,12 @@ const std::string& Prefs::DamagedStoreMovedTo() { return MovedAside(); }
 
 void Prefs::Close() {
     std::lock_guard lock(StoreMutex());
+    if (Store* st = TheStore().get(); st && !st->pending.empty()) {
+        if (ApplyPending(*st))   // the last chance
+            Log::Info("Prefs: the changes kept in memory are written now");
+        else
+            Log::Error("Prefs: " + std::to_string(st->pending.size()) + " changes could not be written and are lost");
+    }
     TheStore().reset();
 }
 
@@ -245,61 +312,36 @@ bool Prefs::IsOpen() {
     return TheStore() != nullptr;
 }
 
-bool Prefs::SetString(const std::string& key, const std::string& value) {
-    return Upsert(key, "SetString", [&](sqlite3_stmt* s) {
-        return sqlite3_bind_text(s, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    });
-}
+bool Prefs::SetString(const std::string& key, const std::string& value) { return Write({key, Value{value}}, "SetString"); }
 
 std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
-    std::string result = defaultValue;
-    Select(key, [&](sqlite3_stmt* s) {
-        if (sqlite3_column_type(s, 0) != SQLITE_TEXT) return;
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        result.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
-    });
-    return result;
+    const auto value = Read(key);
+    const auto* text = As<std::string>(value);
+    return text ? *text : defaultValue;
 }
 
-bool Prefs::SetInt(const std::string& key, int value) {
-    return Upsert(key, "SetInt", [&](sqlite3_stmt* s) { return sqlite3_bind_int(s, 2, value); });
-}
+bool Prefs::SetInt(const std::string& key, int value) { return Write({key, Value{int64_t{value}}}, "SetInt"); }
 
 int Prefs::GetInt(const std::string& key, int defaultValue) {
-    int result = defaultValue;
-    Select(key, [&](sqlite3_stmt* s) {
-        if (sqlite3_column_type(s, 0) != SQLITE_INTEGER) return;
-        // A value written by another tool may not fit the game's 32-bit ints: treat it as absent.
-        int64_t v = sqlite3_column_int64(s, 0);
-        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
-            result = static_cast<int>(v);
-    });
-    return result;
+    const auto value = Read(key);
+    const auto* integer = As<int64_t>(value);
+    // A value written by another tool may not fit the game's 32-bit ints: treat it as absent.
+    if (!integer || *integer < std::numeric_limits<int>::min() || *integer > std::numeric_limits<int>::max())
+        return defaultValue;
+    return static_cast<int>(*integer);
 }
 
-bool Prefs::SetFloat(const std::string& key, float value) {
-    return Upsert(key, "SetFloat", [&](sqlite3_stmt* s) { return sqlite3_bind_double(s, 2, value); });
-}
+bool Prefs::SetFloat(const std::string& key, float value) { return Write({key, Value{double{value}}}, "SetFloat"); }
 
 float Prefs::GetFloat(const std::string& key, float defaultValue) {
-    float result = defaultValue;
-    Select(key, [&](sqlite3_stmt* s) {
-        if (sqlite3_column_type(s, 0) == SQLITE_FLOAT) result = static_cast<float>(sqlite3_column_double(s, 0));
-    });
-    return result;
+    const auto value = Read(key);
+    const auto* real = As<double>(value);
+    return real ? static_cast<float>(*real) : defaultValue;
 }
 
-bool Prefs::HasKey(const std::string& key) {
-    bool found = false;
-    Select(key, [&](sqlite3_stmt*) { found = true; });
-    return found;
-}
+bool Prefs::HasKey(const std::string& key) { return Read(key).has_value(); }
 
-bool Prefs::HoldsText(const std::string& key) {
-    bool text = false;
-    Select(key, [&](sqlite3_stmt* s) { text = sqlite3_column_type(s, 0) == SQLITE_TEXT; });
-    return text;
-}
+bool Prefs::HoldsText(const std::string& key) { return As<std::string>(Read(key)) != nullptr; }
 
 bool Prefs::CopyKey(const std::string& from, const std::string& to) {
     std::lock_guard lock(StoreMutex());
@@ -323,21 +365,7 @@ bool Prefs::CopyKey(const std::string& from, const std::string& to) {
     return true;
 }
 
-bool Prefs::DeleteKey(const std::string& key) {
-    std::lock_guard lock(StoreMutex());
-    Store* st = TheStore().get();
-    if (!st) {
-        LogFailure(nullptr, "DeleteKey");
-        return false;
-    }
-    sqlite3_stmt* s = st->remove.get();
-    StepScope scope{s};
-    if (!BindKey(s, key) || sqlite3_step(s) != SQLITE_DONE) {
-        LogFailure(st->db.get(), "DeleteKey");
-        return false;
-    }
-    return true;
-}
+bool Prefs::DeleteKey(const std::string& key) { return Write({key, std::nullopt}, "DeleteKey"); }
 
 bool Prefs::DeleteAll() {
     std::lock_guard lock(StoreMutex());
@@ -346,11 +374,26 @@ bool Prefs::DeleteAll() {
         LogFailure(nullptr, "DeleteAll");
         return false;
     }
+    st->pending.clear();
     sqlite3_stmt* s = st->removeAll.get();
     StepScope scope{s};
     if (sqlite3_step(s) != SQLITE_DONE) {
         LogFailure(st->db.get(), "DeleteAll");
         return false;
     }
+    return true;
+}
+
+size_t Prefs::PendingWrites() {
+    std::lock_guard lock(StoreMutex());
+    return TheStore() ? TheStore()->pending.size() : 0;
+}
+
+bool Prefs::WritePending() {
+    std::lock_guard lock(StoreMutex());
+    Store* st = TheStore().get();
+    if (!st || st->pending.empty()) return true;
+    if (!ApplyPending(*st)) return false;
+    Log::Info("Prefs: the changes kept in memory are written now");
     return true;
 }

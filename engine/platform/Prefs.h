@@ -3,6 +3,8 @@
 // Every Set* is its own transaction and durable when it returns (WAL, synchronous FULL), so a crash
 // or a killed process leaves each key with its old or its new value, never a damaged one.
 // Failures are logged and reported as false or as the caller's default; nothing throws.
+// A write that fails (a full disk, a read-only medium) is kept in memory, where reads see it, and is
+// written, in the order it was made, by the next write that succeeds, by WritePending() and at Close().
 // A key holds one type: Get* of another type answers the default.
 #include <string>
 
@@ -31,4 +33,9 @@ public:
     static bool CopyKey(const std::string& from, const std::string& to);
     static bool DeleteKey(const std::string& key);
     static bool DeleteAll();
+
+    // Writes that failed and wait in memory.
+    static size_t PendingWrites();
+    // Tries them again (quietly: their first failure was logged); true when none is left.
+    static bool WritePending();
 };

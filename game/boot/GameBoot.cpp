@@ -12,6 +12,7 @@
 #include "game/gameplay/MireloGameScene.h"
 #include "game/player/PlayerMan.h"
 #include "game/screens/BackKey.h"
+#include "game/screens/SaveRetryMan.h"
 #include "game/screens/MireloLevelScene.h"
 #include "game/bridge/AndroidUtils.h"
 #ifndef MIRELO_ANDROID
@@ -60,6 +61,7 @@ bool BootGame(const GameOptions& options, std::string& error) {
 #endif
     ReplayDriver::AddDumpField(DumpGame);
     BackKey::Instance();   // the back button answers on every screen from the first frame
+    SaveRetryMan::Instance();   // a save that fails is told and tried again, on every screen
     // {"clock": seconds}: the wall clock moves on (the daily bonus, advert pacing); game time does not.
     Clock::ResetAdvance();
     ReplayDriver::AddStep("clock", [](const Json& step, std::string& error) {

@@ -4,6 +4,7 @@
 #include "engine/core/Node.h"
 #include "engine/platform/Localization.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Prefs.h"
 #include "game/boot/EffectMan.h"
 #include "game/frame/TTEventDispatcher.h"
 #include "game/frame/Utils.h"
@@ -48,6 +49,7 @@ void GamePrepare::OnGameHide() {
     ScheduleNotifications();
     TTEventDispatcher::Instance()->DispatchEvent("GameHide");
     AppsMan::Instance()->FlushTrackLog();
+    Prefs::WritePending();   // a phone may end a paused game without a word
 }
 
 void GamePrepare::OnGameShow() {

@@ -27,7 +27,8 @@ public:
     // not read takes its default (logged by name); a record that is not a JSON object of text is kept
     // under PLAYER_BACKUP_KEY and the player starts afresh.
     void InitData();
-    // Writes the whole record; false (logged by the store) when it could not be written.
+    // Writes the whole record; false (logged by the store) when it could not be written, in which case
+    // the store keeps it in memory and writes it once it can (SaveRetryMan tells the player).
     bool FlushToStorage();
     // Runs several changes as one: the record is written once, after the last of them, so a purchase
     // that pays and grants is stored whole or not at all. Nested calls join the outer one.

@@ -33,6 +33,10 @@ protected:
     // Opens the scene, lets it settle (past every pop-in) and reads its picture back.
     void Shoot(const std::string& scene, const std::string& file, int frames = 40) {
         ASSERT_TRUE(SceneManager::LoadSceneNow(scene));
+        Snap(file, frames);
+    }
+    // The scene as it is after `frames` more.
+    void Snap(const std::string& file, int frames = 40) {
         App::RunFrames(frames);
         const std::string path = std::string(MIRELO_BINARY_DIR) + "/" + file;
         ASSERT_TRUE(RenderSystem::Get().SaveScreenshot(path));

@@ -1,5 +1,7 @@
 #include "engine/platform/Prefs.h"
 
+#include "tests/engine/platform/FullDisk.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -288,5 +290,57 @@ TEST_F(PrefsStore, AKilledWriterLeavesOldOrNewValue) {
         }
         Prefs::Close();
         nextGeneration = lastGeneration + 2;  // past anything the killed writer may have begun
+    }
+}
+
+// A write the disk refuses is kept in memory, where reads see it (one change per key, the latest),
+// and is written once the disk takes writes again: by the next write that succeeds, by a retry, or at
+// the close. The store file never holds a torn value meanwhile.
+TEST_F(PrefsStore, RefusedWritesWaitInMemoryUntilTheDiskTakesThemAgain) {
+    struct Case {
+        const char* how;
+        std::function<void()> recover;
+    };
+    const Case cases[] = {
+        {"the next write", [] { EXPECT_TRUE(Prefs::SetInt("other", 1)); }},
+        {"a retry", [] { EXPECT_TRUE(Prefs::WritePending()); }},
+        {"the close", [] {}},
+    };
+    Prefs::Close();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        const std::string store = dir + "/full" + std::to_string(n++) + ".db";
+        {
+            FullDisk disk;
+            ASSERT_TRUE(Prefs::Open(store));
+            ASSERT_TRUE(Prefs::SetString("record", "v1"));
+            ASSERT_TRUE(Prefs::SetInt("music", 1));
+
+            disk.SetFull(true);
+            EXPECT_FALSE(Prefs::SetString("record", "v2"));
+            EXPECT_FALSE(Prefs::SetString("record", "v3"));
+            EXPECT_FALSE(Prefs::SetFloat("volume", 0.5f));
+            EXPECT_FALSE(Prefs::DeleteKey("music"));
+            EXPECT_GT(disk.RefusedWrites(), 0);
+            EXPECT_EQ(Prefs::PendingWrites(), 3u);
+            EXPECT_EQ(Prefs::GetString("record"), "v3");
+            EXPECT_TRUE(Prefs::HoldsText("record"));
+            EXPECT_EQ(Prefs::GetFloat("volume"), 0.5f);
+            EXPECT_FALSE(Prefs::HasKey("music"));
+            EXPECT_EQ(Prefs::GetInt("music", 7), 7);
+            EXPECT_FALSE(Prefs::WritePending()) << "still full";
+            EXPECT_EQ(IntegrityCheck(store), "ok");
+
+            disk.SetFull(false);
+            c.recover();
+            Prefs::Close();
+        }
+        ASSERT_TRUE(Prefs::Open(store));
+        EXPECT_EQ(Prefs::PendingWrites(), 0u);
+        EXPECT_EQ(Prefs::GetString("record"), "v3");
+        EXPECT_EQ(Prefs::GetFloat("volume"), 0.5f);
+        EXPECT_FALSE(Prefs::HasKey("music"));
+        Prefs::Close();
     }
 }

@@ -2,7 +2,10 @@
 // selection, the success dialog and the settings dialog are drawn, saved as PNGs next to the
 // build and read back. Skipped in headless runs.
 #include "engine/input/InputSystem.h"
+#include "game/boot/LogicMan.h"
 #include "game/gameplay/GameMan.h"
+#include "game/player/PlayerMan.h"
+#include "tests/engine/platform/FullDisk.h"
 #include "tests/game/VisualGame.h"
 
 using ScreensVisual = VisualGame;
@@ -41,6 +44,21 @@ TEST_F(ScreensVisual, TheSettingsDialogShowsItsSwitchesOn) {
     EXPECT_TRUE(At(-280, -330).White()) << "panel";
     for (float y : {230.f, 95.f, -40.f}) EXPECT_TRUE(At(170, y).Green()) << "switch at " << y;
     EXPECT_TRUE(At(150, -200).Orange()) << "contact button";
+}
+
+// A save the full disk refuses: the player sees it told in a notice over the screen.
+TEST_F(ScreensVisual, AFailedSaveIsToldInANoticeOverTheScreen) {
+    FullDisk disk;   // the store opens through it
+    Boot(MIRELO_RESOURCE_DIR, true);
+    ASSERT_TRUE(LogicMan::Instance()->StartGame());
+    Shoot("StartScene", "screens_save_failed_before.png");
+    disk.SetFull(true);
+    PlayerMan::Instance()->AddDiamonds(20, "test", "", 0, false);
+    Snap("screens_save_failed.png");
+    EXPECT_TRUE(At(-270, 0).White()) << "panel";
+    const Rgb dimmed = At(-340, -600);
+    EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, 240) << "the dimming layer covers the screen";
+    Engine::Shutdown();   // before the disk goes
 }
 
 TEST_F(ScreensVisual, ARealClickOnAnUnlockedCardStartsItsLevel) {
