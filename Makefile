@@ -6,7 +6,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = json_text player_record config_tables node_template replay_line native_callback
+FUZZ_TARGETS = json_text player_record config_tables node_template replay_line native_callback gif_image
 # Any report fails the run; leaks are checked at exit (libraries' own leaks are listed in lsan.supp).
 SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
@@ -28,10 +28,11 @@ build: deps $(BUILD)/build.ninja
 run: build
 	./$(BUILD)/mirelo $(ARGS)
 
-# The game server for development, on the address the shipped settings point the game at.
+# The game server for development, on the address the shipped settings point the game at; it also
+# serves server/static (an example promotion list: MIRELO_PROMOTION_LIST_URL=http://127.0.0.1:8080/static/promotion.json).
 SERVER_DATA ?= $(HOME)/.local/share/mirelo-server
 run-server: build
-	./$(BUILD)/mirelo-server --data-dir $(SERVER_DATA) --port 8080
+	./$(BUILD)/mirelo-server --data-dir $(SERVER_DATA) --port 8080 --static server/static
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 
 namespace {
@@ -99,4 +101,29 @@ int DataFolder::OpenOwnerOnly(const std::string& path, int flags) {
     }
     if ((st.st_mode & 0077) != 0) ::fchmod(fd, 0600);
     return fd;
+}
+
+bool DataFolder::WriteWhole(const std::string& path, std::span<const uint8_t> bytes) {
+    if (path.empty()) return false;
+    const std::string partial = path + ".part";
+    int fd = OpenOwnerOnly(partial, O_WRONLY | O_TRUNC);
+    if (fd < 0) return false;
+    bool ok = ::ftruncate(fd, 0) == 0;
+    for (size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::rename(partial.c_str(), path.c_str()) == 0) return true;
+    ::unlink(partial.c_str());
+    return false;
+}
+
+bool DataFolder::ReadWhole(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
 }

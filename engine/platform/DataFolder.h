@@ -1,7 +1,10 @@
 #pragma once
 // The persistent data folder: $XDG_DATA_HOME/mirelo, else ~/.local/share/mirelo, or the folder given
 // with --data-dir. Created owner-only (0700) on first use.
+#include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 class DataFolder {
 public:
@@ -15,4 +18,9 @@ public:
     // Opens a file the game creates (log, analytics, store): created owner-only (0600), never through
     // a symbolic link. `flags` adds the access mode and the like (O_WRONLY | O_APPEND); -1 on failure.
     static int OpenOwnerOnly(const std::string& path, int flags);
+    // Writes the whole file or nothing: into path + ".part", then renamed over `path`, so a crash
+    // or a full disk never leaves half a file under the real name. False on failure.
+    static bool WriteWhole(const std::string& path, std::span<const uint8_t> bytes);
+    // The whole file; false when it cannot be read.
+    static bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes);
 };

@@ -1,6 +1,6 @@
 #pragma once
 // Pictures from bytes (downloads, cached files): PNG and JPEG through stb_image, GIF (its first
-// frame) through giflib, always to 8-bit RGBA rows from the top. Larger than 4096 × 4096 is refused.
+// frame) through GifDecoder, always to 8-bit RGBA rows from the top. Larger than 4096 × 4096 is refused.
 #include <cstdint>
 #include <span>
 #include <string>

@@ -98,6 +98,15 @@ bool OpenUrl(const std::string& url) {
     return hook ? hook(url) : Launch(url);
 }
 
+bool OpenWebUrl(const std::string& url) {
+    const std::string scheme = LowerScheme(url);
+    if (scheme != "http" && scheme != "https") {
+        Log::Warning("OpenUrl: refused a non-web address " + url);
+        return false;
+    }
+    return OpenUrl(url);
+}
+
 void SetOpenUrlHook(std::function<bool(const std::string&)> hook) {
     std::lock_guard lock(HookMutex());
     Hook() = std::move(hook);

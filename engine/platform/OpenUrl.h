@@ -8,5 +8,8 @@
 bool OpenUrl(const std::string& url);
 // Whether OpenUrl would pass the address on at all.
 bool IsOpenableUrl(const std::string& url);
+// OpenUrl for web pages only (http and https): for addresses that come from outside, such as a store
+// page in a downloaded list. Anything else is refused (logged) and false.
+bool OpenWebUrl(const std::string& url);
 // Tests: a hook that receives every accepted address instead of launching anything; empty restores.
 void SetOpenUrlHook(std::function<bool(const std::string&)> hook);

@@ -1,9 +1,9 @@
 #include "engine/render/NullRenderBackend.h"
 
-TextureId NullRenderBackend::CreateTexture(int width, int height, const void*, int, bool) {
+TextureId NullRenderBackend::CreateTexture(int width, int height, const void*, int, bool linearFilter) {
     if (width <= 0 || height <= 0) return 0;
     TextureId id = nextTexture_++;
-    textures_[id] = {width, height};
+    textures_[id] = {width, height, linearFilter};
     return id;
 }
 
@@ -12,9 +12,14 @@ void NullRenderBackend::DestroyTexture(TextureId texture) { textures_.erase(text
 bool NullRenderBackend::TextureSize(TextureId texture, int& width, int& height) const {
     auto it = textures_.find(texture);
     if (it == textures_.end()) return false;
-    width = it->second.first;
-    height = it->second.second;
+    width = it->second.width;
+    height = it->second.height;
     return true;
+}
+
+bool NullRenderBackend::TextureIsLinear(TextureId texture) const {
+    auto it = textures_.find(texture);
+    return it != textures_.end() && it->second.linear;
 }
 
 void NullRenderBackend::BeginFrame(Color, const RectI& viewport, Color background) {

@@ -30,6 +30,8 @@ public:
     void DestroyTexture(TextureId texture) override;
     bool TextureSize(TextureId texture, int& width, int& height) const override;
     int LiveTextureCount() const { return static_cast<int>(textures_.size()); }
+    // Whether the texture was made to be smoothed when scaled.
+    bool TextureIsLinear(TextureId texture) const;
 
     void BeginFrame(Color clear, const RectI& viewport, Color background) override;
     void Draw(const DrawCommand& command) override;
@@ -46,7 +48,11 @@ public:
 
 private:
     int width_, height_;
-    std::unordered_map<TextureId, std::pair<int, int>> textures_;
+    struct TextureInfo {
+        int width, height;
+        bool linear;
+    };
+    std::unordered_map<TextureId, TextureInfo> textures_;
     TextureId nextTexture_ = 1;
     std::vector<DrawRecord> draws_;
     std::vector<Vertex> vertices_;

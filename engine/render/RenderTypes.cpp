@@ -1,5 +1,6 @@
 #include "engine/render/RenderTypes.h"
 
+#include "engine/render/AnimatedImage.h"
 #include "engine/render/Button.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas.h"
@@ -26,6 +27,7 @@ void RegisterRenderTypes() {
     Reflection::Register<RectTransform>("RectTransform");
     Reflection::Register<CanvasGroup>("CanvasGroup");
     Reflection::Register<Image>("Image");
+    Reflection::Register<AnimatedImage>("AnimatedImage");
     Reflection::Register<Text>("Text");
     Reflection::Register<Button>("Button");
     Reflection::Register<Toggle>("Toggle");

@@ -98,13 +98,14 @@ TextureId SpriteTextures::Get(RenderBackend& backend, const Sprite& sprite, floa
     fresh->generation = generation_;
     fresh->settings = settings_;
     fresh->scale = rasterScale;
+    const bool linear = linear_ && !sprite.pointFilter;
     if (sprite.pixels) {
         const auto& rgba = *sprite.pixels;
         const bool whole = sprite.pixelWidth > 0 && sprite.pixelHeight > 0 &&
                            rgba.size() == static_cast<size_t>(sprite.pixelWidth) * sprite.pixelHeight * 4;
         if (whole)
             fresh->id = backend.CreateTexture(sprite.pixelWidth, sprite.pixelHeight,
-                                              backend.WantsPixels() ? rgba.data() : nullptr, sprite.pixelWidth * 4, linear_);
+                                              backend.WantsPixels() ? rgba.data() : nullptr, sprite.pixelWidth * 4, linear);
         if (!fresh->id) {
             LogOnce(sprite, whole ? "cannot make a texture of its pixels" : "pixels do not match its size");
             fresh->failed = true;
@@ -116,13 +117,13 @@ TextureId SpriteTextures::Get(RenderBackend& backend, const Sprite& sprite, floa
         // Headless: the size is all anyone reads.
         int w = std::max(1, static_cast<int>(std::lround(sprite.pixelWidth * (svg ? rasterScale : 1.f))));
         int h = std::max(1, static_cast<int>(std::lround(sprite.pixelHeight * (svg ? rasterScale : 1.f))));
-        fresh->id = backend.CreateTexture(w, h, nullptr, 0, linear_);
+        fresh->id = backend.CreateTexture(w, h, nullptr, 0, linear);
     } else {
         std::string error;
         SDL_Surface* surface = LoadSurface(sprite, rasterScale, error);
         std::vector<uint8_t> rgba;
         int w = 0, h = 0;
-        if (surface && SurfacePixels(surface, rgba, w, h)) fresh->id = backend.CreateTexture(w, h, rgba.data(), w * 4, linear_);
+        if (surface && SurfacePixels(surface, rgba, w, h)) fresh->id = backend.CreateTexture(w, h, rgba.data(), w * 4, linear);
         if (surface) SDL_FreeSurface(surface);
         if (!fresh->id) {
             LogOnce(sprite, "cannot load " + sprite.file + ": " + error);

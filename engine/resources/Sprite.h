@@ -21,6 +21,8 @@ struct Sprite {
     // A picture made at run time (a download): RGBA rows from the top, pixelWidth × pixelHeight;
     // when set, it is drawn instead of `file`.
     std::shared_ptr<const std::vector<uint8_t>> pixels;
+    // Scaled without smoothing whatever the texture filter (pixel art, animated pictures).
+    bool pointFilter = false;
     mutable std::shared_ptr<void> backendData;
 
     Vec2 WorldSize() const { return {pixelWidth / pixelsPerUnit, pixelHeight / pixelsPerUnit}; }

@@ -125,8 +125,7 @@ std::shared_ptr<Sprite> SpriteOfPicture(const std::string& url, std::span<const 
 
 void Utils::LoadRemoteImage(const std::string& url, std::function<void(std::shared_ptr<Sprite>)> callback) {
     const std::string path = DataFolder::Path(MD5Hash(url));
-    if (std::ifstream in{path, std::ios::binary}) {
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (std::vector<uint8_t> bytes; DataFolder::ReadWhole(path, bytes)) {
         if (auto sprite = SpriteOfPicture(url, bytes)) {
             if (callback) callback(std::move(sprite));
             return;
@@ -141,13 +140,7 @@ void Utils::LoadRemoteImage(const std::string& url, std::function<void(std::shar
         }
         std::shared_ptr<Sprite> sprite = SpriteOfPicture(url, data);
         if (!sprite) return;   // only pictures are kept
-        const std::string partial = path + ".part";
-        {
-            std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-        }
-        std::error_code ignored;
-        std::filesystem::rename(partial, path, ignored);
+        DataFolder::WriteWhole(path, data);   // kept when it can be; shown either way
         if (callback) callback(std::move(sprite));
     });
 }
