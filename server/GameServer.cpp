@@ -188,6 +188,11 @@ GameServer::GameServer(Store& store, GameServerOptions options)
         res.set_content(Json{{"errno", ServerErrno_BadRequest}, {"errmsg", res.status == 413 ? "body too large" : "unknown path"}}.dump(),
                         "application/json");
     });
+    // The library refuses paths that climb out of the folder.
+    if (!options_.staticDir.empty() && !http_->set_mount_point("/static", options_.staticDir)) {
+        Log::Error("mirelo-server: cannot serve the folder " + options_.staticDir);
+        ready_ = false;
+    }
     Routes();
 }
 

@@ -21,6 +21,8 @@ struct GameServerOptions {
     std::set<std::string> operators{"127.0.0.1", "::1"}; // addresses the moderation tools accept
     size_t maxBodyBytes = 256 * 1024;
     int threads = 32;   // a kept-alive connection holds its thread while it lives
+    // A folder served as files under /static/ (the promotion list and its pictures); none when empty.
+    std::string staticDir;
 };
 
 // "errno" codes of the replies.
@@ -37,6 +39,8 @@ class GameServer {
 public:
     GameServer(Store& store, GameServerOptions options);
     ~GameServer();
+    // False when the static folder is set but cannot be served.
+    bool Ready() const { return ready_; }
     // Returns the port, or -1 when it cannot bind.
     int Bind(const std::string& host, int port);
     bool Listen();
@@ -47,4 +51,5 @@ private:
     Store& store_;
     GameServerOptions options_;
     std::unique_ptr<httplib::Server> http_;
+    bool ready_ = true;
 };

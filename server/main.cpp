@@ -1,5 +1,6 @@
 // mirelo-server: the game server on one machine.
 //   mirelo-server --data-dir DIR --port N [--host ADDRESS] [--operators A,B] [--max-body-bytes N] [--threads N]
+//                 [--static DIR]
 // The application secret comes from MIRELO_SERVER_SECRET or "server_secret" in DIR/settings.json.
 #include "engine/platform/Log.h"
 #include "engine/platform/Settings.h"
@@ -20,9 +21,10 @@ namespace {
 int Usage(const std::string& problem) {
     if (!problem.empty()) std::cerr << "mirelo-server: " << problem << "\n";
     std::cerr << "usage: mirelo-server --data-dir DIR --port N [--host ADDRESS] [--operators A,B] [--max-body-bytes N]"
-                 " [--threads N]\n"
+                 " [--threads N] [--static DIR]\n"
                  "  --port 0 picks a free port; the chosen one is printed as \"listening on HOST:PORT\".\n"
-                 "  --operators: the addresses the moderation tools answer (default 127.0.0.1,::1).\n";
+                 "  --operators: the addresses the moderation tools answer (default 127.0.0.1,::1).\n"
+                 "  --static: a folder served as files under /static/ (the promotion list and its pictures).\n";
     return 2;
 }
 
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
         const std::string value = argv[++i];
         if (arg == "--data-dir") dataDir = value;
         else if (arg == "--host") host = value;
+        else if (arg == "--static") options.staticDir = value;
         else if (arg == "--port") {
             if (!ReadNumber(value, 0, 65535, port)) return Usage("--port needs 0 to 65535");
         } else if (arg == "--max-body-bytes") {
@@ -85,6 +88,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     GameServer server(*store, options);
+    if (!server.Ready()) return 1;   // logged
     const int bound = server.Bind(host, static_cast<int>(port));
     if (bound < 0) {
         std::cerr << "mirelo-server: cannot listen on " << host << ":" << port << "\n";

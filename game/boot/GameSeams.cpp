@@ -13,10 +13,12 @@
 #include "game/gameplay/EconomyScreens.h"
 #include "game/gameplay/PlayScreens.h"
 #include "game/online/OnlineScreens.h"
+#include "game/player/PlayerMan.h"
 #include "game/player/RewardedVideo.h"
 #include "game/screens/MireloRateComponent.h"
 #include "game/screens/MireloSuccessComponent.h"
 #include "game/screens/NoticeComponent.h"
+#include "game/services/PlayerProgress.h"
 
 namespace {
 class StoreRewardedVideo final : public RewardedVideo {
@@ -77,6 +79,11 @@ public:
     }
 };
 
+class PlayerRecordProgress final : public PlayerProgress {
+public:
+    int GetLevel() const override { return PlayerMan::Instance()->GetLevel(); }
+};
+
 class LogicStart final : public DataStart {
 public:
     bool StartGame() override { return LogicMan::Instance()->StartGame(); }
@@ -94,6 +101,7 @@ void RegisterGameSeams() {
     static EconomyDailyBonus dailyBonus;
     static EconomyChestRoom chestRoom;
     static ScreensForOnline onlineNotices;
+    static PlayerRecordProgress progress;
     Seam<RewardedVideo>::Set(&rewardedVideo);
     Seam<PlayScreens>::Set(&screens);
     Seam<DataStart>::Set(&start);
@@ -102,4 +110,5 @@ void RegisterGameSeams() {
     Seam<DailyBonusScreen>::Set(&dailyBonus);
     Seam<ChestRoomScreen>::Set(&chestRoom);
     Seam<OnlineNotices>::Set(&onlineNotices);
+    Seam<PlayerProgress>::Set(&progress);
 }

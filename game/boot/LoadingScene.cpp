@@ -14,6 +14,7 @@
 #include "game/gameplay/GameMan.h"
 #include "game/player/AppsMan.h"
 #include "game/services/AnalyseManager.h"
+#include "game/services/CrossPromoManager.h"
 #include "game/services/NotificationManager.h"
 
 #include <algorithm>
@@ -42,6 +43,7 @@ bool LoadingScene::PrepareGame() {
     }
     GameMan::Instance()->RegisterRemoteConfig();
     NotificationManager::Instance()->RegisterNotification();
+    CrossPromoManager::Instance()->Prepare();
     Utils::CheckGDPRPrivacy();
     AnalyseManager::Instance()->SetTrackValue("Scene", "LoadingScene");
     return true;

@@ -4,6 +4,7 @@
 #include "game/player/AppPlayerMan.h"
 #include "game/player/AppsMan.h"
 #include "game/player/ClearPlayerPreb.h"
+#include "game/player/ImportComponent.h"
 #include "game/player/PlayerMan.h"
 
 void RegisterPlayerTypes() {
@@ -11,4 +12,5 @@ void RegisterPlayerTypes() {
     Reflection::Register<AppsMan>("AppsMan");
     Reflection::Register<AppPlayerMan>("AppPlayerMan");
     Reflection::Register<ClearPlayerPreb>("ClearPlayerPreb");
+    Reflection::Register<ImportComponent>("ImportComponent");
 }

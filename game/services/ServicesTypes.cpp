@@ -7,6 +7,8 @@
 #include "game/bridge/AdvertOverlay.h"
 #endif
 #include "game/services/AnalyseManager.h"
+#include "game/services/CrossProm.h"
+#include "game/services/CrossPromoManager.h"
 #include "game/services/NativeAdsComponent.h"
 #include "game/bridge/NativeCallBack.h"
 #include "game/services/NetworkCheckComponent.h"
@@ -22,6 +24,7 @@ void RegisterServicesTypes() {
 #endif
     Reflection::Register<NativeAdsComponent>("NativeAdsComponent");
     Reflection::Register<NetworkCheckComponent>("NetworkCheckComponent");
+    Reflection::Register<CrossProm>("CrossProm");
     // Managers, so their hidden nodes carry their names.
     Reflection::Register<AndroidUtils>("AndroidUtils");
     Reflection::Register<AdsManager>("AdsManager");
@@ -30,4 +33,5 @@ void RegisterServicesTypes() {
     Reflection::Register<NotificationManager>("NotificationManager");
     Reflection::Register<RateManager>("RateManager");
     Reflection::Register<ShareManager>("ShareManager");
+    Reflection::Register<CrossPromoManager>("CrossPromoManager");
 }
