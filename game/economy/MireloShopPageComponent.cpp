@@ -2,8 +2,7 @@
 
 #include "engine/resources/Reflection.h"
 #include "engine/resources/Resources.h"
-#include "game/economy/MireloShopItemComponent.h"
-#include "game/economy/MireloShopPropItemComponent.h"
+#include "game/economy/MireloShopCell.h"
 #include "game/economy/ViewBits.h"
 
 void MireloShopPageComponent::Reflect(TypeInfo& t) {
@@ -24,11 +23,7 @@ void MireloShopPageComponent::InitWith(const std::vector<StoreConfig>& configs) 
             Node* cell = Resources::Instantiate(pack ? storeItemPrefab : storePropItemPrefab, container);
             if (!cell) continue;
             ViewBits::SetAnchored(cell, {static_cast<float>(c - 1) * 200.f, static_cast<float>(1 - r) * 236.f});
-            if (pack) {
-                if (auto* item = cell->GetComponent<MireloShopItemComponent>()) item->Init(config, static_cast<int>(i));
-            } else if (auto* prop = cell->GetComponent<MireloShopPropItemComponent>()) {
-                prop->Init(config, static_cast<int>(i));
-            }
+            if (auto* shopCell = cell->GetComponent<MireloShopCell>()) shopCell->Init(config, static_cast<int>(i));
         }
     }
 }
