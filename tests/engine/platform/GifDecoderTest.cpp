@@ -20,44 +20,44 @@ Pixel At(const GifAnimation& gif, size_t frame, int x, int y) {
 Pixel Opaque(GifColorType c) { return {c.Red, c.Green, c.Blue, 255}; }
 const Pixel kNone{0, 0, 0, 0};
 
-GifSpec::Frame Fill(int left, int top, int w, int h, uint8_t index) {
-    GifSpec::Frame f{.left = left, .top = top, .width = w, .height = h};
+GifPlan::Frame Fill(int left, int top, int w, int h, uint8_t index) {
+    GifPlan::Frame f{.left = left, .top = top, .width = w, .height = h};
     f.indices.assign(static_cast<size_t>(w) * h, index);
     return f;
 }
 
 // A 4 × 4 screen; colour 0 is black, 1 red, 2 green, 3 blue.
-GifSpec Screen() { return GifSpec{4, 4, {kClear, kRed, kGreen, kBlue}}; }
+GifPlan Screen() { return GifPlan{4, 4, {kClear, kRed, kGreen, kBlue}}; }
 
 // Three frames over one another; `disposal` is the first frame's.
-GifSpec Layered(int disposal) {
-    GifSpec spec = Screen();
-    GifSpec::Frame base = Fill(0, 0, 4, 4, 1);
+GifPlan Layered(int disposal) {
+    GifPlan plan = Screen();
+    GifPlan::Frame base = Fill(0, 0, 4, 4, 1);
     base.disposal = disposal;
-    GifSpec::Frame corner = Fill(2, 2, 2, 2, 2);   // green bottom right, drawn over what is left
+    GifPlan::Frame corner = Fill(2, 2, 2, 2, 2);   // green bottom right, drawn over what is left
     corner.transparent = 0;
     corner.indices[0] = 0;                          // its top-left pixel shows through
-    spec.frames = {Fill(0, 0, 4, 4, 3), base, corner};
-    return spec;
+    plan.frames = {Fill(0, 0, 4, 4, 3), base, corner};
+    return plan;
 }
 
 TEST(GifDecoderTest, FramesAreCompositedAsAViewerShowsThem) {
     struct Case {
         std::string name;
-        GifSpec spec;
+        GifPlan plan;
         std::vector<std::tuple<size_t, int, int, Pixel>> expect;   // frame, x, y, colour
     };
-    GifSpec interlaced{2, 9, {kClear, kWhite}};
-    GifSpec::Frame rows{.width = 2, .height = 9, .interlace = true};
+    GifPlan interlaced{2, 9, {kClear, kWhite}};
+    GifPlan::Frame rows{.width = 2, .height = 9, .interlace = true};
     for (int y = 0; y < 9; ++y) rows.indices.insert(rows.indices.end(), 2, static_cast<uint8_t>(y % 2));
     interlaced.frames = {rows};
-    GifSpec local = Screen();
-    GifSpec::Frame own = Fill(0, 0, 4, 4, 1);
+    GifPlan local = Screen();
+    GifPlan::Frame own = Fill(0, 0, 4, 4, 1);
     own.palette = {kClear, kWhite};
     local.frames = {Fill(0, 0, 4, 4, 1), own};
-    GifSpec offScreen = Screen();
+    GifPlan offScreen = Screen();
     offScreen.frames = {Fill(3, 3, 4, 4, 2)};   // runs past the screen's edge: clipped
-    GifSpec noGlobal{4, 4, {}};
+    GifPlan noGlobal{4, 4, {}};
     noGlobal.frames = {own};
 
     for (const Case& c : {
@@ -76,29 +76,29 @@ TEST(GifDecoderTest, FramesAreCompositedAsAViewerShowsThem) {
         SCOPED_TRACE(c.name);
         GifAnimation gif;
         std::string error;
-        ASSERT_TRUE(GifDecoder::Decode(WriteGif(c.spec), gif, &error)) << error;
-        EXPECT_EQ(gif.width, c.spec.width);
-        EXPECT_EQ(gif.height, c.spec.height);
-        ASSERT_EQ(gif.frames.size(), c.spec.frames.size());
+        ASSERT_TRUE(GifDecoder::Decode(WriteGif(c.plan), gif, &error)) << error;
+        EXPECT_EQ(gif.width, c.plan.width);
+        EXPECT_EQ(gif.height, c.plan.height);
+        ASSERT_EQ(gif.frames.size(), c.plan.frames.size());
         for (const auto& [frame, x, y, colour] : c.expect) EXPECT_EQ(At(gif, frame, x, y), colour) << frame << " @" << x << "," << y;
     }
 }
 
 TEST(GifDecoderTest, DelaysAreMillisecondsAndTooShortOnesAreShownAsBrowsersShowThem) {
-    GifSpec spec = Screen();
+    GifPlan plan = Screen();
     for (int cs : {0, 1, 2, 7, 150}) {
-        spec.frames.push_back(Fill(0, 0, 4, 4, 1));
-        spec.frames.back().delayCs = cs;
+        plan.frames.push_back(Fill(0, 0, 4, 4, 1));
+        plan.frames.back().delayCs = cs;
     }
     GifAnimation gif;
-    ASSERT_TRUE(GifDecoder::Decode(WriteGif(spec), gif, nullptr));
+    ASSERT_TRUE(GifDecoder::Decode(WriteGif(plan), gif, nullptr));
     std::vector<int> delays;
     for (const GifFrame& f : gif.frames) delays.push_back(f.delayMs);
     EXPECT_EQ(delays, (std::vector<int>{100, 100, 20, 70, 1500}));
 
     // A still picture needs the first frame only; the still decoder is the same path.
     GifAnimation first;
-    ASSERT_TRUE(GifDecoder::Decode(WriteGif(spec), first, nullptr, 1));
+    ASSERT_TRUE(GifDecoder::Decode(WriteGif(plan), first, nullptr, 1));
     EXPECT_EQ(first.frames.size(), 1u);
     DecodedImage still;
     ASSERT_TRUE(ImageDecoder::Decode(WriteGif(Layered(DISPOSE_DO_NOT)), still, nullptr));
@@ -115,17 +115,17 @@ TEST(GifDecoderTest, RefusesEveryCutOfAWholeFileAndWhatIsNotASanePicture) {
     }
 
     // The encoder insists on a colour table: take the global one out of a written file.
-    GifSpec twoColours{4, 4, {kClear, kRed}};
+    GifPlan twoColours{4, 4, {kClear, kRed}};
     twoColours.frames = {Fill(0, 0, 4, 4, 1)};
     std::vector<uint8_t> noColours = WriteGif(twoColours);
     noColours[10] &= 0x7F;
     noColours.erase(noColours.begin() + 13, noColours.begin() + 19);
-    GifSpec noFrames = Screen();
-    GifSpec tooWide{GifDecoder::kMaxSide + 1, 1, {kClear, kRed}};
+    GifPlan noFrames = Screen();
+    GifPlan tooWide{GifDecoder::kMaxSide + 1, 1, {kClear, kRed}};
     tooWide.frames = {Fill(0, 0, 1, 1, 1)};
-    GifSpec bigFrame = Screen();
+    GifPlan bigFrame = Screen();
     bigFrame.frames = {Fill(0, 0, GifDecoder::kMaxSide + 1, 1, 1)};
-    GifSpec tooLong{1024, 1024, {kClear, kRed}};   // 33 frames of a million pixels pass the budget
+    GifPlan tooLong{1024, 1024, {kClear, kRed}};   // 33 frames of a million pixels pass the budget
     for (int i = 0; i < 33; ++i) tooLong.frames.push_back(Fill(0, 0, 1, 1, 1));
     for (const auto& [name, bytes, why] : std::vector<std::tuple<std::string, std::vector<uint8_t>, std::string>>{
              {"no colour table", noColours, "GIF: no colour table"},
@@ -148,8 +148,8 @@ TEST(GifDecoderTest, RefusesEveryCutOfAWholeFileAndWhatIsNotASanePicture) {
 // each refused or decoded whole, never a crash or a frame of the wrong size. Seeded: the same
 // files every run.
 TEST(GifDecoderTest, ThousandsOfMutatedFilesAreRefusedOrDecodedWhole) {
-    GifSpec interlaced = Layered(DISPOSE_BACKGROUND);
-    for (GifSpec::Frame& f : interlaced.frames) f.interlace = true;
+    GifPlan interlaced = Layered(DISPOSE_BACKGROUND);
+    for (GifPlan::Frame& f : interlaced.frames) f.interlace = true;
     const std::vector<std::vector<uint8_t>> seeds = {
         WriteGif(Layered(DISPOSE_DO_NOT)), WriteGif(Layered(DISPOSE_PREVIOUS)), WriteGif(interlaced),
         SolidFramesGif(24, 16, {kRed, kGreen, kBlue, kWhite}, 4)};

@@ -2,9 +2,9 @@
 // GIF files for tests, written with giflib's encoder: a palette, and frames of colour indices with
 // their offsets, delays, disposal and transparent index.
 //
-//   GifSpec spec{4, 4, {{255, 0, 0}, {0, 0, 255}}};
-//   spec.frames.push_back(GifSpec::Frame{.width = 4, .height = 4, .indices = std::vector<uint8_t>(16, 1)});
-//   std::vector<uint8_t> bytes = WriteGif(spec);
+//   GifPlan plan{4, 4, {{255, 0, 0}, {0, 0, 255}}};
+//   plan.frames.push_back(GifPlan::Frame{.width = 4, .height = 4, .indices = std::vector<uint8_t>(16, 1)});
+//   std::vector<uint8_t> bytes = WriteGif(plan);
 #include <gif_lib.h>
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-struct GifSpec {
+struct GifPlan {
     struct Frame {
         int left = 0, top = 0, width = 0, height = 0;
         std::vector<uint8_t> indices;        // width × height, rows from the top
@@ -41,17 +41,17 @@ inline int Write(GifFileType* gif, const GifByteType* data, int length) {
 }
 }  // namespace gif_writer_detail
 
-inline std::vector<uint8_t> WriteGif(const GifSpec& spec) {
+inline std::vector<uint8_t> WriteGif(const GifPlan& plan) {
     using namespace gif_writer_detail;
     std::vector<uint8_t> out;
     int error = 0;
     GifFileType* gif = EGifOpen(&out, Write, &error);
     if (!gif) throw std::runtime_error("EGifOpen failed");
     EGifSetGifVersion(gif, true);
-    ColorMapObject* global = spec.palette.empty() ? nullptr : MakeMap(spec.palette);
-    bool ok = EGifPutScreenDesc(gif, spec.width, spec.height, 8, 0, global) == GIF_OK;
+    ColorMapObject* global = plan.palette.empty() ? nullptr : MakeMap(plan.palette);
+    bool ok = EGifPutScreenDesc(gif, plan.width, plan.height, 8, 0, global) == GIF_OK;
     GifFreeMapObject(global);
-    for (const GifSpec::Frame& f : spec.frames) {
+    for (const GifPlan::Frame& f : plan.frames) {
         GraphicsControlBlock control{f.disposal, false, f.delayCs, f.transparent};
         GifByteType ext[4];
         const size_t length = EGifGCBToExtension(&control, ext);
@@ -80,11 +80,11 @@ inline std::vector<uint8_t> WriteGif(const GifSpec& spec) {
 
 // An animation with one frame per colour, frame i filled with colour i.
 inline std::vector<uint8_t> SolidFramesGif(int width, int height, const std::vector<GifColorType>& colours, int delayCs = 10) {
-    GifSpec spec{width, height, colours};
+    GifPlan plan{width, height, colours};
     for (size_t i = 0; i < colours.size(); ++i) {
-        GifSpec::Frame f{.width = width, .height = height, .delayCs = delayCs};
+        GifPlan::Frame f{.width = width, .height = height, .delayCs = delayCs};
         f.indices.assign(static_cast<size_t>(width) * height, static_cast<uint8_t>(i));
-        spec.frames.push_back(std::move(f));
+        plan.frames.push_back(std::move(f));
     }
-    return WriteGif(spec);
+    return WriteGif(plan);
 }

@@ -99,13 +99,13 @@ TEST_F(CrossPromView, APressOpensOnlyAWebStorePage) {
 }
 
 TEST_F(CrossPromView, ThePictureAdvancesByEachFramesOwnDelayAndIsDrawnUnsmoothed) {
-    GifSpec spec{2, 2, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}};
+    GifPlan plan{2, 2, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}};
     for (int i = 0; i < 3; ++i) {
-        GifSpec::Frame f{.width = 2, .height = 2, .delayCs = i == 1 ? 30 : 10};
+        GifPlan::Frame f{.width = 2, .height = 2, .delayCs = i == 1 ? 30 : 10};
         f.indices.assign(4, static_cast<uint8_t>(i));
-        spec.frames.push_back(f);
+        plan.frames.push_back(f);
     }
-    Seed(true, 1, true, WriteGif(spec));
+    Seed(true, 1, true, WriteGif(plan));
     SpriteTextures::SetLinearFilter(true);
     CrossProm* prom = Place();
     ASSERT_TRUE(prom->node()->ActiveInHierarchy());

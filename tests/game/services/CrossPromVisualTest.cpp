@@ -14,15 +14,15 @@ class CrossPromVisual : public VisualGame {
 protected:
     // A kept promotion, as a download of an earlier run leaves it: 8 × 8, its two halves two colours.
     static void KeepPromotion() {
-        GifSpec spec{8, 8, {{230, 30, 30}, {30, 30, 230}, {30, 200, 30}, {250, 250, 250}}};
+        GifPlan plan{8, 8, {{230, 30, 30}, {30, 30, 230}, {30, 200, 30}, {250, 250, 250}}};
         for (uint8_t left : {0, 2}) {
-            GifSpec::Frame f{.width = 8, .height = 8, .delayCs = 40};
+            GifPlan::Frame f{.width = 8, .height = 8, .delayCs = 40};
             for (int y = 0; y < 8; ++y)
                 for (int x = 0; x < 8; ++x) f.indices.push_back(x < 4 ? left : static_cast<uint8_t>(left + 1));
-            spec.frames.push_back(f);
+            plan.frames.push_back(f);
         }
         CrossLocalItem item{true, "https://store.invalid/tub", "http://127.0.0.1/promo/tub.gif", "Tub"};
-        ASSERT_TRUE(DataFolder::WriteWhole(item.GetGifPath(), WriteGif(spec)));
+        ASSERT_TRUE(DataFolder::WriteWhole(item.GetGifPath(), WriteGif(plan)));
         ASSERT_TRUE(Prefs::SetString(CrossPromoManager::CrossKey, ToJsonText(CrossLocalCfg{true, 1, {item}, {}})));
         CrossPromoManager::Instance()->LoadLocalBytes();
     }
