@@ -231,17 +231,17 @@ std::string MireloGameScene::LevelTemplatePath(int id) {
     return AppConstant::GamePrefix + "Prefabs/Levels/Level " + number;
 }
 
+std::shared_ptr<Prefab> MireloGameScene::LevelTemplate(const LevelConfig& level, std::string& path, std::string* error) {
+    path = LevelTemplatePath(level.id);
+    if (level.bricks.empty()) return Resources::LoadPrefab(path, error);
+    path += " (painted)";
+    return BrickLevel::BuildPrefab(level, error);
+}
+
 bool MireloGameScene::InitLevelConfig() {
-    std::string path = templateToLoad ? templateToLoad->Path() : LevelTemplatePath(config.id);
+    std::string path = templateToLoad ? templateToLoad->Path() : "";
     std::string error;
-    std::shared_ptr<Prefab> prefab = templateToLoad;
-    // A level painted in the editor is built from its bricks; a level of the table from its template.
-    if (!prefab && IsTryLevel() && !config.bricks.empty()) {
-        path += " (painted)";
-        prefab = BrickLevel::BuildPrefab(config, &error);
-    } else if (!prefab) {
-        prefab = Resources::LoadPrefab(path, &error);
-    }
+    std::shared_ptr<Prefab> prefab = templateToLoad ? templateToLoad : LevelTemplate(config, path, &error);
     if (!prefab) {
         Log::Error("no level template:" + path + (error.empty() ? "" : " (" + error + ")"));
         return false;
@@ -541,7 +541,9 @@ void MireloGameScene::OnWin() {
     if (flow->tryLevel) {
         CacheHintsPoints();
     } else if (LevelMan::Instance()->playingChallenge) {
-        // A server level: its number is the server's, not a table level's, so nothing is booked.
+        // A server level: its number is the server's, not a table level's, so nothing of the table
+        // is booked; the server counts the win and the player's stars.
+        LevelMan::Instance()->OnChallengeWin(config.id);
     } else if (config.id == flow->GetUnlockLevel()) {
         flow->GameWin();
         hasReward = true;

@@ -102,6 +102,10 @@ public:
     // The board of the level's pipes and ports (each port's id is its index in pipePorts).
     void BuildBoard();
     static std::string LevelTemplatePath(int id);
+    // What a level is built from: its painted pieces when it has any (a try-out, a server level),
+    // else the shipped template of its number. Null with `error` when neither can be had; `path`
+    // names it for the log.
+    static std::shared_ptr<Prefab> LevelTemplate(const LevelConfig& level, std::string& path, std::string* error);
     bool IsItemInUse(ItemType type) const;
     static bool IsTryLevel();
     static bool HasTopUI();

@@ -130,11 +130,12 @@ void HttpMan::FetchMyLevels(LevelsCallback resultAction) {
          DataHandler<FetchLevelsResult>("fetch level result:", std::move(resultAction)));
 }
 
-void HttpMan::FetchLevels(LevelType type, int limit, LevelsCallback resultAction) {
+void HttpMan::FetchLevels(LevelType type, int limit, LevelsCallback resultAction, const std::vector<int32_t>& alsoExclude) {
     FetchLevel param;
     param.limit = limit;
     param.type = type;
     param.excludes = PlayerMan::Instance()->player.playedChallengeList.value_or(std::vector<int32_t>{});
+    param.excludes.insert(param.excludes.end(), alsoExclude.begin(), alsoExclude.end());
     param.v = Constant::ApiVersion;
     Post(ProtocolName_FETCH_LEVELS, false, ToJsonText(param),
          DataHandler<FetchLevelsResult>("fetch level result:", std::move(resultAction)));

@@ -45,7 +45,8 @@ public:
     void EditLevel(const std::string& content, int id, BoolCallback callback);
     void FetchReviewLevels(LevelsCallback resultAction);
     void FetchMyLevels(LevelsCallback resultAction);
-    void FetchLevels(LevelType type, int limit, LevelsCallback resultAction);
+    // Leaves out the levels the player has played and, to fetch more of a list, `alsoExclude`.
+    void FetchLevels(LevelType type, int limit, LevelsCallback resultAction, const std::vector<int32_t>& alsoExclude = {});
     void FeedBackLevel(int levelId, bool like, BoolCallback resultAction);
     void ReviewLevel(int levelId, bool approved, bool deleted, TextCallback resultAction);
     void RecommendLevel(int levelId, TextCallback resultAction);

@@ -42,20 +42,29 @@ void LevelMan::EndEditLevel() {
     tryLevelConfig.reset();
 }
 
-void LevelMan::FetchLevels(LevelType type, HttpMan::LevelsCallback callback) {
+void LevelMan::FetchLevels(LevelType type, HttpMan::LevelsCallback callback) { Fetch(type, false, std::move(callback)); }
+
+void LevelMan::FetchMoreLevels(LevelType type, HttpMan::LevelsCallback callback) { Fetch(type, true, std::move(callback)); }
+
+void LevelMan::Fetch(LevelType type, bool more, HttpMan::LevelsCallback callback) {
     if (IsFetching(type)) return;
     fetchingMap[type] = true;
-    // At most 30, without the levels this player has played.
-    HttpMan::Instance()->FetchLevels(type, 30, [type, callback](bool ok, const std::optional<LevelList>& list) {
+    std::vector<int32_t> listed;
+    if (const LevelList* held = more ? GetLevelConfigs(type) : nullptr)
+        for (const ServerLevelConfig& level : *held) listed.push_back(level._id);
+    // At most 30, without the levels this player has played (nor, for more, those listed).
+    HttpMan::Instance()->FetchLevels(type, 30, [type, more, callback](bool ok, const std::optional<LevelList>& list) {
         LevelMan* self = LevelMan::Instance();
         if (ok && list) {
-            self->levelsMap[type] = *list;
+            LevelList& stored = self->levelsMap[type];
+            if (more) stored.insert(stored.end(), list->begin(), list->end());
+            else stored = *list;
             if (callback) callback(true, list);
         } else if (callback) {
             callback(false, std::nullopt);
         }
         self->fetchingMap[type] = false;
-    });
+    }, listed);
 }
 
 void LevelMan::FetchMyLevels(HttpMan::LevelsCallback callback) {
@@ -63,6 +72,49 @@ void LevelMan::FetchMyLevels(HttpMan::LevelsCallback callback) {
         if (ok) LevelMan::Instance()->levelsMap[LevelType_MyLevel] = list.value_or(LevelList{});
         if (callback) callback(ok, list);
     });
+}
+
+void LevelMan::RemoveMyLevel(int levelId, HttpMan::TextCallback callback) {
+    HttpMan::Instance()->RemoveLevel(levelId, [levelId, callback](bool ok, const std::string& message) {
+        if (ok) std::erase_if(LevelMan::Instance()->levelsMap[LevelType_MyLevel],
+                              [levelId](const ServerLevelConfig& level) { return level._id == levelId; });
+        if (callback) callback(ok, message);
+    });
+}
+
+void LevelMan::OnChallengeWin(int levelId) {
+    HttpMan::Instance()->AddLevelWinCount(levelId, nullptr);
+    PlayerMan* player = PlayerMan::Instance();
+    if (!player->IsPlayedChallenge(levelId)) {
+        player->SetPlayedChallenge(levelId);
+        player->AddStarCount(1);
+    }
+    SendStarCount();
+}
+
+void LevelMan::LikeLevel(int levelId, HttpMan::BoolCallback callback) {
+    if (PlayerMan::Instance()->IsLiked(levelId)) {
+        if (callback) callback(true);
+        return;
+    }
+    HttpMan::Instance()->FeedBackLevel(levelId, true, [levelId, callback](bool ok) {
+        if (ok) PlayerMan::Instance()->SetLiked(levelId);
+        if (callback) callback(ok);
+    });
+}
+
+void LevelMan::SendStarCount() {
+    LoginQuietly([](bool ok) {
+        if (ok) HttpMan::Instance()->UpdateLeaderboard(PlayerMan::Instance()->player.starCount, nullptr);
+    });
+}
+
+void LevelMan::LoginQuietly(EndAction endAction) {
+    if (HttpMan::Instance()->IsLogined()) {
+        if (endAction) endAction(true);
+        return;
+    }
+    HttpMan::Instance()->Login(PlayerMan::Instance()->player.token.value_or(""), std::move(endAction));
 }
 
 void LevelMan::TryLogin(EndAction endAction, bool popup) {

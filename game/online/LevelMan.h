@@ -47,7 +47,25 @@ public:
 
     // --- fetching. A second fetch of a type already in flight is dropped: its callback never comes.
     void FetchLevels(LevelType type, HttpMan::LevelsCallback callback);
+    // More of a list: the next levels after those it holds, added at its end; the callback gets only
+    // the new ones (maybe none). Shares FetchLevels' guard.
+    void FetchMoreLevels(LevelType type, HttpMan::LevelsCallback callback);
     void FetchMyLevels(HttpMan::LevelsCallback callback);
+    // Deletes one of the player's levels on the server and, once it is gone, from the stored list.
+    void RemoveMyLevel(int levelId, HttpMan::TextCallback callback);
+
+    // --- after a challenge win
+    // The win is counted on the server; the first win of a level earns the player a star (and keeps
+    // the level out of later lists), and the star count goes to the leaderboard.
+    void OnChallengeWin(int levelId);
+    // A like for a won level, once: remembered in the player record when the server took it.
+    void LikeLevel(int levelId, HttpMan::BoolCallback callback);
+    // The player's star count to the leaderboard, logged in quietly first (a failure is not told:
+    // the next win sends the count again).
+    void SendStarCount();
+    // Logged in to the game server with the stored social token, or by device without one, with no
+    // pop-up, indicator or notice: the caller tells a failure its own way. At once when logged in.
+    void LoginQuietly(EndAction endAction);
 
     // --- accounts and upload
     void TryLogin(EndAction endAction, bool popup);
@@ -60,6 +78,7 @@ public:
     void UploadLevel(const std::string& data);
 
 private:
+    void Fetch(LevelType type, bool more, HttpMan::LevelsCallback callback);
     void OnSocialAnswer(const std::optional<FBLoginResponse>& answer, EndAction endAction);
     void AfterUploadLevel(bool success);
 };

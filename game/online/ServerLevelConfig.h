@@ -18,8 +18,8 @@ struct ServerLevelConfig {
     bool deleted = false;
     bool approved = false;
 
-    // The playable level: "content" read as level storage data, numbered by the server id. Absent
-    // when the content does not read as a level.
+    // The playable level: "content" read as level storage data (its grid and pieces), numbered by
+    // the server id. Absent when the content does not read as a level.
     std::optional<LevelConfig> CreateLevelConfig() const;
 };
 MIRELO_JSON_RECORD(ServerLevelConfig, _id, playerId, playerName, content, likeCount, challengeCount, winCount,

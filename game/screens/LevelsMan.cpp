@@ -1,5 +1,6 @@
 #include "game/screens/LevelsMan.h"
 
+#include "engine/platform/Log.h"
 #include "engine/resources/Resources.h"
 #include "game/gameplay/LevelComponent.h"
 #include "game/gameplay/MireloGameScene.h"
@@ -7,12 +8,26 @@
 std::string LevelsMan::LevelTemplatePath(int id) { return MireloGameScene::LevelTemplatePath(id); }
 
 Node* LevelsMan::CreateLevel(const LevelConfig& config, float scale, Node* parent, int index) {
-    Node* level = Resources::Instantiate(LevelTemplatePath(config.id));
-    if (!level) return nullptr;   // Instantiate logged why
-    level->SetParent(parent, false);
+    std::string path, error;
+    std::shared_ptr<Prefab> prefab = MireloGameScene::LevelTemplate(config, path, &error);
+    Node* level = prefab ? Resources::Instantiate(prefab, parent) : nullptr;
+    if (!level) {
+        Log::Error("no level miniature:" + path + (error.empty() ? "" : " (" + error + ")"));
+        return nullptr;
+    }
     level->SetLocalRotation(0);
     level->SetLocalScale({scale, scale, scale});
     level->SetLocalPosition({0, 0, 0});
     LevelComponent::LoopSprite(level, index);
     return level;
+}
+
+Node* LevelsMan::ShowMiniature(const LevelConfig& config, float scale, Node* holder, SpriteMask* mask, int slot) {
+    if (mask) {
+        mask->frontSortingOrder = slot + 3;
+        mask->backSortingOrder = slot + 2;
+    }
+    if (!holder) return nullptr;
+    for (Node* child : holder->Children()) DestroyImmediate(child);
+    return CreateLevel(config, scale, holder, slot + 2);
 }

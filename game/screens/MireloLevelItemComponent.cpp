@@ -44,15 +44,7 @@ void MireloLevelItemComponent::Refresh() {
     const int next = GameMan::Instance()->GetUnlockLevel();
     if (Node* n = ndDone.Get()) n->SetActive(levelConfig->id < next);
     if (Node* n = ndCurrent.Get()) n->SetActive(levelConfig->id == next);
-    if (SpriteMask* m = mask.Get()) {
-        m->frontSortingOrder = index_ + 3;
-        m->backSortingOrder = index_ + 2;
-    }
-    Node* holder = ndLevel.Get();
-    if (!holder) return;
-    // The previous page's miniature goes now, so it never draws under the new one.
-    for (Node* child : holder->Children()) DestroyImmediate(child);
-    LevelsMan::Instance()->CreateLevel(*levelConfig, MiniatureScale, holder, index_ + 2);
+    LevelsMan::Instance()->ShowMiniature(*levelConfig, MiniatureScale, ndLevel.Get(), mask.Get(), index_);
 }
 
 bool MireloLevelItemComponent::IsLocked() const {

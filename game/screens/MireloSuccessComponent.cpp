@@ -15,6 +15,7 @@
 #include "game/gameplay/GameMan.h"
 #include "game/online/LevelMan.h"
 #include "game/player/PlayerMan.h"
+#include "game/screens/NoticeComponent.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyseManager.h"
 
@@ -49,6 +50,8 @@ void MireloSuccessComponent::Reflect(TypeInfo& t) {
         .Field("startEffect", &MireloSuccessComponent::startEffect)
         .Field("lblReward", &MireloSuccessComponent::lblReward)
         .Field("ndReward", &MireloSuccessComponent::ndReward)
+        .Field("ndLike", &MireloSuccessComponent::ndLike)
+        .Handler("LikeClicked", &MireloSuccessComponent::LikeClicked)
         .Handler("OnNextClicked", &MireloSuccessComponent::OnNextClicked)
         .Handler("OnNextWithoutClaimClicked", &MireloSuccessComponent::OnNextWithoutClaimClicked)
         .Handler("OnRetryClicked", &MireloSuccessComponent::OnRetryClicked)
@@ -80,6 +83,9 @@ void MireloSuccessComponent::InitWith(int id, bool challenge, bool reward, int /
     }
     if (Text* t = lblReward.Get()) t->text = "+" + std::to_string(diamondCount);
     if (Node* n = ndReward.Get()) n->SetActive(hasReward);
+    // A won challenge level can be liked, once.
+    if (Node* n = ndLike.Get())
+        n->SetActive(LevelMan::Instance()->playingChallenge && !PlayerMan::Instance()->IsLiked(levelId));
     if (Text* t = lblWatchAdsDiamondsText.Get()) {
         t->text = hasReward && diamondCount < 6 ? FormatRange("multi_claim_title", Constant::MultiClaimRange)
                                                 : FormatRange("multi_diamonds_title", Constant::MultiDiamondsRange);
@@ -207,6 +213,18 @@ void MireloSuccessComponent::LobbyClicked() {
     PlayButton();
     Close();
     SceneManager::LoadScene("EditorLevelScene");
+}
+
+void MireloSuccessComponent::LikeClicked() {
+    PlayButton();
+    if (Node* n = ndLike.Get()) n->SetActive(false);   // one like, even while it travels
+    Ref<MireloSuccessComponent> self(this);
+    LevelMan::Instance()->LikeLevel(levelId, [self](bool ok) {
+        if (ok) return;
+        NoticeComponent::CreateAndPopYes("Connection Error, Please Try Again!", nullptr);
+        if (MireloSuccessComponent* dlg = self.Get())
+            if (Node* n = dlg->ndLike.Get()) n->SetActive(true);
+    });
 }
 
 void MireloSuccessComponent::OnCloseClicked() {

@@ -31,6 +31,7 @@ public:
     Ref<Node> startEffect;                  // where the reward's icons start
     Ref<Text> lblReward;
     Ref<Node> ndReward;                     // shown only with a reward
+    Ref<Node> ndLike;                       // the like of a won challenge level
     Action nextCallback;
     Action retryCallback;
     bool isClaiming = false;                // a claim or advert flow runs: buttons wait
@@ -53,6 +54,7 @@ public:
     void LobbyClicked();
     void WatchAdsClaimClicked();
     void OnCloseClicked();
+    void LikeClicked();
     // Back collects the reward and goes on, as Next does: closing alone would strand the player
     // on a finished board.
     void OnBackPressed() override { OnNextClicked(); }

@@ -5,7 +5,10 @@
 #include "game/screens/ButtonConfig.h"
 #include "game/screens/LevelBottomTabs.h"
 #include "game/screens/LevelsMan.h"
+#include "game/screens/MireloChallengeItemComponent.h"
+#include "game/screens/MireloEditorLevelScene.h"
 #include "game/screens/MireloLevelItemComponent.h"
+#include "game/screens/MireloMyLevelScene.h"
 #include "game/screens/MireloLevelScene.h"
 #include "game/screens/MireloRateComponent.h"
 #include "game/screens/MireloSuccessComponent.h"
@@ -23,6 +26,9 @@ void RegisterScreensTypes() {
     Reflection::Register<MireloRateComponent>("MireloRateComponent");
     Reflection::Register<MireloLevelScene>("MireloLevelScene");
     Reflection::Register<MireloLevelItemComponent>("MireloLevelItemComponent");
+    Reflection::Register<MireloEditorLevelScene>("MireloEditorLevelScene");
+    Reflection::Register<MireloMyLevelScene>("MireloMyLevelScene");
+    Reflection::Register<MireloChallengeItemComponent>("MireloChallengeItemComponent");
     Reflection::Register<LevelsMan>("LevelsMan");
     Reflection::Register<PageView>("PageView");
     Reflection::Register<PageSwipe>("PageSwipe");

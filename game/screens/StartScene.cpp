@@ -23,6 +23,7 @@ void StartScene::Reflect(TypeInfo& t) {
     t.Field("ndLeftTop", &StartScene::ndLeftTop)
         .Handler("PlayClicked", &StartScene::PlayClicked)
         .Handler("LevelClicked", &StartScene::LevelClicked)
+        .Handler("ChallengeClicked", &StartScene::ChallengeClicked)
         .Handler("SettingClicked", &StartScene::SettingClicked)
         .Handler("SkinClicked", &StartScene::SkinClicked);
 }
@@ -60,6 +61,11 @@ void StartScene::LevelClicked() {
     AudioPlayer::Instance()->PlayEffectByKey("button");
     GameMan::Instance()->levelListType = LevelListType_Normal;
     SceneManager::LoadScene("LevelScene");
+}
+
+void StartScene::ChallengeClicked() {
+    AudioPlayer::Instance()->PlayEffectByKey("button");
+    SceneManager::LoadScene("EditorLevelScene");
 }
 
 void StartScene::OnBackPressed() {

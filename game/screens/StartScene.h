@@ -1,5 +1,5 @@
 #pragma once
-// The start screen: Play, Levels, Settings and the Skins.
+// The start screen: Play, Levels, the challenge lobby, Settings and the Skins.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "game/frame/BackHandler.h"
@@ -14,6 +14,7 @@ public:
 
     void PlayClicked();
     void LevelClicked();
+    void ChallengeClicked();
     void SettingClicked();
     // The back button on the first screen asks before it quits the game.
     void OnBackPressed() override;
