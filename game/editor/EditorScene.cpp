@@ -28,6 +28,7 @@
 #include "game/gameplay/GameMan.h"
 #include "game/gameplay/MireloGameScene.h"
 #include "game/gameplay/PlayScreens.h"
+#include "game/online/LevelMan.h"
 #include "game/player/AppsMan.h"
 #include "game/screens/NoticeComponent.h"
 
@@ -56,7 +57,9 @@ void EditorScene::Reflect(TypeInfo& t) {
         .Handler("OnLoadClicked", &EditorScene::OnLoadClicked)
         .Handler("OnNextClicked", &EditorScene::OnNextClicked)
         .Handler("OnExportClicked", &EditorScene::OnExportClicked)
-        .Handler("OnEraserClicked", &EditorScene::OnEraserClicked);
+        .Handler("OnEraserClicked", &EditorScene::OnEraserClicked)
+        .Handler("OnUploadClicked", &EditorScene::OnUploadClicked)
+        .Handler("OnBackClicked", &EditorScene::OnBackClicked);
 }
 
 namespace {
@@ -412,12 +415,33 @@ void EditorScene::OnSaveClicked() {
     GameMan::Instance()->SaveLevelConfig(CreateLevelConfig(), levelListType);
 }
 
-void EditorScene::OnExportClicked() {
-    PlayButtonSound();
-    const LevelConfig painted = CreateLevelConfig();
+std::string EditorScene::WhyCannotShare(const LevelConfig& painted) {
     std::string why = BrickLevel::WhyNotPlayable(painted);
     if (why.empty() && painted.lineHints.empty())
         why = "Try the level and win it first: the lines you draw become its solution.";
+    return why;
+}
+
+void EditorScene::OnUploadClicked() {
+    PlayButtonSound();
+    if (const std::string why = WhyCannotShare(CreateLevelConfig()); !why.empty()) {
+        NoticeComponent::CreateAndPopYes(why, nullptr);
+        return;
+    }
+    // A level opened from the player's list replaces that one; any other is a new level.
+    LevelMan::Instance()->TryUploadLevel(level.LevelDescription());
+}
+
+void EditorScene::OnBackClicked() {
+    PlayButtonSound();
+    LevelMan::Instance()->EndEditLevel();
+    SceneManager::LoadScene("MyLevelScene");
+}
+
+void EditorScene::OnExportClicked() {
+    PlayButtonSound();
+    const LevelConfig painted = CreateLevelConfig();
+    const std::string why = WhyCannotShare(painted);
     if (!why.empty()) {
         NoticeComponent::CreateAndPopYes(why, nullptr);
         return;

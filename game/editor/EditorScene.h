@@ -2,8 +2,9 @@
 // The level editor ("EditorScene"): a level maker paints a level on a grid of cells with the pieces
 // of the palette (left button or a finger paints, right button or the eraser takes away, a drag
 // paints a stroke), undoes, clears, loads a level of the table by number, tries the level in the
-// game scene and comes back to it, saves it to the authoring server, and exports it as a level file
-// of the game (a level template and its solution lines) for the shipped set.
+// game scene and comes back to it, saves it to the authoring server, exports it as a level file
+// of the game (a level template and its solution lines) for the shipped set, and shares it with the
+// other players on the game server.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "game/config/LevelConfig.h"
@@ -69,6 +70,11 @@ public:
     void OnNextClicked() { LoadLevelConfig(true); }
     void OnExportClicked();
     void OnEraserClicked();
+    // Shares the level with the other players (logging in first when needed): the level opened
+    // from the player's own list is replaced, any other is uploaded as a new one.
+    void OnUploadClicked();
+    // To the player's own levels.
+    void OnBackClicked();
 
     // --- helpers
     LevelConfig CreateLevelConfig() const { return level.CreateLevelConfig(); }
@@ -84,6 +90,9 @@ public:
     void ShowGridLines();
     // The notice a level maker sees for a level that cannot be tried ("" when it can).
     std::string WhyCannotTry() const;
+    // What keeps a level from being shared or exported ("" when it can be): not playable, or not
+    // yet won in a try-out (its solution is the lines that won it).
+    static std::string WhyCannotShare(const LevelConfig& painted);
 
 protected:
     void Awake() override;

@@ -4,6 +4,7 @@
 #include "engine/resources/Reflection.h"
 #include "game/frame/AudioPlayer.h"
 #include "game/frame/Utils.h"
+#include "game/gameplay/GameMan.h"
 #include "game/online/LevelMan.h"
 #include "game/screens/MireloChallengeItemComponent.h"
 #include "game/screens/NoticeComponent.h"
@@ -31,9 +32,10 @@ void MireloEditorLevelScene::Reflect(TypeInfo& t) {
 
 void MireloEditorLevelScene::Start() {
     OnlineLevelList::Start();
-    // Back from a challenge: the list it came from.
+    GameMan::Instance()->tryLevel = false;   // the editor's try-outs end on the way here
+    // Back from a challenge: the list it came from; else the newest, the list that is seldom empty.
     const LevelType played = LevelMan::Instance()->currentLevelType;
-    SelectTab(std::find(kTabs.begin(), kTabs.end(), played) != kTabs.end() ? played : LevelType_Recommend);
+    SelectTab(std::find(kTabs.begin(), kTabs.end(), played) != kTabs.end() ? played : LevelType_Newest);
 }
 
 void MireloEditorLevelScene::TabClicked(LevelType type) {

@@ -17,7 +17,7 @@ public:
     static void Reflect(TypeInfo& t);
 
     std::vector<Ref<Node>> ndTabs;   // in kTabs order; each shows its "Selected" child when chosen
-    LevelType currentType = LevelType_Recommend;
+    LevelType currentType = LevelType_Newest;
 
     void SelectTab(LevelType type);
     void RecommendClicked() { TabClicked(LevelType_Recommend); }

@@ -5,6 +5,7 @@
 #include "engine/resources/Reflection.h"
 #include "game/frame/AudioPlayer.h"
 #include "game/frame/Utils.h"
+#include "game/gameplay/GameMan.h"
 #include "game/online/LevelMan.h"
 #include "game/screens/MireloChallengeItemComponent.h"
 #include "game/screens/NoticeComponent.h"
@@ -16,6 +17,8 @@ void MireloMyLevelScene::Reflect(TypeInfo& t) {
 
 void MireloMyLevelScene::Start() {
     OnlineLevelList::Start();
+    // Back from the editor: its try-outs are over.
+    GameMan::Instance()->tryLevel = false;
     Load();
 }
 
@@ -49,8 +52,11 @@ void MireloMyLevelScene::FillCard(Node* card, const ServerLevelConfig& level, in
 
 void MireloMyLevelScene::EditLevel(int index) {
     if (index < 0 || index >= static_cast<int>(levels.size())) return;
+    const ServerLevelConfig& level = levels[static_cast<size_t>(index)];
+    // The editor opens the flow's level: this one's pieces (its solution is won again in a try-out).
+    GameMan::Instance()->levelConfig = level.CreateLevelConfig();
     LevelMan::Instance()->EndEditLevel();
-    LevelMan::Instance()->EditLevel(levels[static_cast<size_t>(index)]);
+    LevelMan::Instance()->EditLevel(level);
     SceneManager::LoadScene("EditorScene");
 }
 
@@ -86,6 +92,7 @@ void MireloMyLevelScene::Delete(int levelId) {
 void MireloMyLevelScene::NewClicked() {
     AudioPlayer::Instance()->PlayEffectByKey("button");
     LevelMan::Instance()->EndEditLevel();
+    GameMan::Instance()->levelConfig.reset();   // an empty grid
     SceneManager::LoadScene("EditorScene");
 }
 

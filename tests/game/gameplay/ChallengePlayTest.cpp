@@ -40,13 +40,21 @@ protected:
         LevelMan::Instance()->levelsMap[LevelType_Newest] = {
             ServerLevelConfig{._id = 2, .content = kLevel}, ServerLevelConfig{._id = 1, .content = kLevel}};
     }
-    // The play counts the server got, in order, once every request is answered.
-    std::vector<std::string> Counted() {
+    // The requests to `path` (every request with "") the server got, in order, once every request
+    // is answered.
+    std::vector<std::string> Seen(const std::string& path) {
         PumpUntil([] { return HttpManager::InFlight() == 0; }, [] { App::RunFrames(1); });
         std::lock_guard lock(mutex);
-        return seen;
+        std::vector<std::string> to;
+        for (const std::string& request : seen)
+            if (path.empty() || request.rfind(path + " ", 0) == 0) to.push_back(request);
+        return to;
     }
-    static std::string Count(int id) { return "/level/challenge_count {\"levelId\":" + std::to_string(id) + ",\"v\":0}"; }
+    // The plays counted.
+    std::vector<std::string> Counted() { return Seen("/level/challenge_count"); }
+    static std::string Count(int id, const std::string& path = "/level/challenge_count") {
+        return path + " {\"levelId\":" + std::to_string(id) + ",\"v\":0}";
+    }
     // Wins the level on the board with the solution lines of the shipped level of that number.
     static void WinWithTableLines(int id) {
         for (const LineHint& line : ConfigMan::Instance()->GetLevelConfig(id, LevelListType_Normal, "a")->lineHints)
@@ -82,6 +90,7 @@ TEST_F(ChallengePlayTest, TheChosenServerLevelsPlayInTurnAndEachPlayIsCounted) {
     WinWithTableLines(2);
     ASSERT_EQ(Scene()->gameStep, GameStep_Win);
     EXPECT_EQ(Record()->GetLevel(), 2) << "a challenge win books nothing of the table's progress";
+    EXPECT_THAT(Seen("/level/win_count"), ElementsAre(Count(2, "/level/win_count")));
     MireloSuccessComponent* dlg = SuccessDialog();
     ASSERT_NE(dlg, nullptr);
     EXPECT_TRUE(LevelMan::Instance()->HasNextChallenge());
@@ -131,7 +140,7 @@ TEST_F(ChallengePlayTest, OutsideAChallengeTheTablesLevelPlaysAndNothingIsCounte
     EXPECT_FALSE(scene->serverConfig);
     EXPECT_FALSE(scene->config.lineHints.empty()) << "the table's record";
     App::RunFrames(30);
-    EXPECT_TRUE(Counted().empty());
+    EXPECT_TRUE(Seen("").empty());
 }
 
 }  // namespace

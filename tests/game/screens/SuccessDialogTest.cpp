@@ -290,7 +290,8 @@ TEST_F(SuccessTest, ATriedSkinIsOfferedFirstAndDecliningPutsTheDefaultSkinBack) 
 }
 
 TEST_F(SuccessTest, NextWithoutClaimingInAChallengeLeavesForTheLobbyOrGoesOnWhenAnotherFollows) {
-    for (bool another : {false, true}) {
+    // The last one leaves for the lobby, whose own dialogs would stand in the way: it goes last.
+    for (bool another : {true, false}) {
         SCOPED_TRACE(another ? "another challenge" : "the last challenge");
         // One fetched level: the dialog of its win has none after it, the dialog before it has.
         LevelMan* levels = LevelMan::Instance();
@@ -312,5 +313,8 @@ TEST_F(SuccessTest, NextWithoutClaimingInAChallengeLeavesForTheLobbyOrGoesOnWhen
         }
         Wait(1.5);
         EXPECT_EQ(Player()->GetDiamonds(), before) << "nothing is collected";
+        if (!another) {
+            EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "EditorLevelScene");
+        }
     }
 }
