@@ -168,7 +168,11 @@ void MireloGameScene::InitViews() {
     SetActive(ndEditor, false);
     SetActive(ndNormal, false);
     SetActive(tryLevel ? ndEditor : ndNormal, true);
-    if (Text* title = (tryLevel ? lblEditorLevel : lblLevel).Get()) title->text = "Level " + std::to_string(config.id);
+    // A shared level is known by its author, its number being the server's.
+    const std::string title = serverConfig ? "By " + (serverConfig->playerName.empty() ? "Player_" + std::to_string(serverConfig->playerId)
+                                                                                     : serverConfig->playerName)
+                                           : "Level " + std::to_string(config.id);
+    if (Text* t = (tryLevel ? lblEditorLevel : lblLevel).Get()) t->text = title;
     SetActive(ndFail, false);
     SetActive(ndSuccesss, false);
     SetActive(ndHintView, false);

@@ -138,6 +138,7 @@ TEST_F(LobbyTest, EachTabShowsItsListAsCardsWithMiniatureAuthorAndCounts) {
     EXPECT_EQ(LevelMan::Instance()->currentLevelType, LevelType_Newest);
     EXPECT_EQ(Scene()->config.id, played);
     EXPECT_EQ(Scene()->startPorts.size(), 1u) << "the shared pieces are played, not a shipped level of that number";
+    EXPECT_EQ(Scene()->lblLevel->text, "By Ana") << "known by its author";
 }
 
 TEST_F(LobbyTest, NoNetworkAServerErrorAndAnEmptyListAreToldWithARetryOnBothScreens) {
