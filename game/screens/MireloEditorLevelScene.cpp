@@ -1,5 +1,6 @@
 #include "game/screens/MireloEditorLevelScene.h"
 
+#include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/resources/Reflection.h"
 #include "game/frame/AudioPlayer.h"
@@ -58,14 +59,24 @@ void MireloEditorLevelScene::SelectTab(LevelType type) {
 }
 
 void MireloEditorLevelScene::Request() {
-    Ref<MireloEditorLevelScene> self(this);
     const LevelType type = currentType;
+    // A fetch of that list still in flight (from a visit before) would drop this one unanswered.
+    if (LevelMan::Instance()->IsFetching(type)) {
+        StartRoutine(RequestWhenFree(type));
+        return;
+    }
+    Ref<MireloEditorLevelScene> self(this);
     LevelMan::Instance()->FetchLevels(type, [self, type](bool ok, const std::optional<LevelList>&) {
         MireloEditorLevelScene* lobby = self.Get();
         if (!lobby || lobby->currentType != type) return;
         const LevelList* stored = LevelMan::Instance()->GetLevelConfigs(type);
         lobby->OnAnswer(ok, stored ? std::optional<LevelList>(*stored) : std::nullopt);
     });
+}
+
+Routine MireloEditorLevelScene::RequestWhenFree(LevelType type) {
+    while (LevelMan::Instance()->IsFetching(type)) co_await NextFrame();
+    if (type == currentType) Request();
 }
 
 void MireloEditorLevelScene::MoreClicked() {

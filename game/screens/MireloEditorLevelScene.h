@@ -8,6 +8,7 @@
 
 #include <array>
 
+class Routine;
 class TypeInfo;
 
 class MireloEditorLevelScene : public OnlineLevelList {
@@ -42,4 +43,5 @@ protected:
 
 private:
     void TabClicked(LevelType type);
+    Routine RequestWhenFree(LevelType type);
 };

@@ -80,6 +80,8 @@ TEST_F(LobbyTest, EachTabShowsItsListAsCardsWithMiniatureAuthorAndCounts) {
     shared.Publish("Cy");
     shared.data.store->SetRecommended(liked, true);
 
+    // A fetch of the list left in flight by an earlier visit: the lobby waits for it, then asks.
+    LevelMan::Instance()->FetchLevels(LevelType_Newest, nullptr);
     MireloEditorLevelScene* lobby = Lobby();
     ASSERT_NE(lobby, nullptr);
     EXPECT_EQ(lobby->currentType, LevelType_Newest);
