@@ -48,6 +48,7 @@ protected:
 private:
     friend class PhysicsSystem;
     bool registered_ = false;
+    size_t registryIndex_ = 0;     // its place in the physics system's list
     b2Body* body_ = nullptr;       // the body the fixtures are on (a rigidbody's or ownBody_)
     b2Body* ownBody_ = nullptr;    // private static body when no rigidbody carries the collider
     Rigidbody2D* rigidbody_ = nullptr;

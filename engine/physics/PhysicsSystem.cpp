@@ -98,6 +98,7 @@ PhysicsSystem::PhysicsSystem() : world_(std::make_unique<b2World>(b2Vec2(0, -9.8
 PhysicsSystem::~PhysicsSystem() {
     // Whatever is still registered stays alive without us: forget every Box2D pointer first.
     for (Collider2D* c : colliders_) {
+        if (!c) continue;
         c->registered_ = false;
         c->fixtures_.clear();
         c->body_ = c->ownBody_ = nullptr;
@@ -120,6 +121,7 @@ void PhysicsSystem::Register(Collider2D* c) {
     c->registered_ = true;
     c->built_ = false;
     c->syncedVersion_ = 0;
+    c->registryIndex_ = colliders_.size();
     colliders_.push_back(c);
 }
 
@@ -130,7 +132,11 @@ void PhysicsSystem::Unregister(Collider2D* c) {
     c->body_ = nullptr;
     c->rigidbody_ = nullptr;
     c->registered_ = false;
-    std::erase(colliders_, c);
+    colliders_[c->registryIndex_] = nullptr;
+    if (++colliderHoles_ <= colliders_.size() / 2) return;
+    std::erase(colliders_, nullptr);
+    for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->registryIndex_ = i;
+    colliderHoles_ = 0;
 }
 
 void PhysicsSystem::Register(Rigidbody2D* rb) {
@@ -144,7 +150,7 @@ void PhysicsSystem::Unregister(Rigidbody2D* rb) {
     if (!rb->registered_) return;
     // Its colliders fall back to static bodies of their own at the next sync.
     for (Collider2D* c : colliders_) {
-        if (c->rigidbody_ != rb) continue;
+        if (!c || c->rigidbody_ != rb) continue;
         DestroyFixtures(*c);
         c->rigidbody_ = nullptr;
         c->body_ = nullptr;
@@ -180,7 +186,8 @@ void PhysicsSystem::DestroyOwnBody(Collider2D& c) {
 
 void PhysicsSystem::Sync() {
     for (Rigidbody2D* rb : bodies_) SyncBody(*rb);
-    for (Collider2D* c : colliders_) SyncCollider(*c);
+    for (Collider2D* c : colliders_)
+        if (c) SyncCollider(*c);
     for (Rigidbody2D* rb : bodies_)
         if (rb->massDirty_) ApplyMass(*rb);
 }

@@ -50,7 +50,10 @@ private:
     static void SortByHierarchy(std::vector<Collider2D*>& colliders);
 
     std::unique_ptr<b2World> world_;
+    // In registration order; an unregistered collider leaves a hole (null) until the holes are half
+    // the list, so taking a big level down collider by collider stays linear.
     std::vector<Collider2D*> colliders_;
+    size_t colliderHoles_ = 0;
     std::vector<Rigidbody2D*> bodies_;
     uint64_t bodyEpoch_ = 1;   // bumped when a body joins or leaves: colliders look for theirs again
 };

@@ -38,16 +38,21 @@ void LoadContext::BeginField(const Component* c, std::string_view field) {
     fieldOwner_ = c;
     field_ = field;
     if (!c) return;
-    std::erase_if(fixups_, [&](const Fixup& f) { return f.fieldOwner == c && f.field == field; });
+    auto it = fixupsOfField_.find(std::pair{c, field_});
+    if (it == fixupsOfField_.end()) return;
+    for (size_t i : it->second) fixups_[i].run = nullptr;
+    fixupsOfField_.erase(it);
 }
 
 void LoadContext::Defer(std::function<bool(LoadContext&)> fixup) {
+    if (fieldOwner_) fixupsOfField_[{fieldOwner_, field_}].push_back(fixups_.size());
     fixups_.push_back({file_, path_, root, sceneRoots, node, component, fieldOwner_, field_, std::move(fixup)});
 }
 
 bool LoadContext::RunFixups() {
     // A fixup may defer more (rare); index-based so the vector may grow meanwhile.
     for (size_t i = 0; i < fixups_.size() && !Failed(); ++i) {
+        if (!fixups_[i].run) continue;   // dropped
         Fixup f = std::move(fixups_[i]);
         file_ = f.file;
         path_ = f.path;
@@ -60,6 +65,7 @@ bool LoadContext::RunFixups() {
         }
     }
     fixups_.clear();
+    fixupsOfField_.clear();
     return !Failed();
 }
 

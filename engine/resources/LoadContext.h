@@ -5,8 +5,10 @@
 // references, button handler bindings).
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class Component;
@@ -93,5 +95,7 @@ private:
     std::string file_, path_, error_;
     const Component* fieldOwner_ = nullptr;
     std::string field_;
-    std::vector<Fixup> fixups_;
+    std::vector<Fixup> fixups_;   // a dropped one has no `run`
+    // The fixups of each field, so dropping them costs no walk over every fixup of the tree.
+    std::map<std::pair<const Component*, std::string>, std::vector<size_t>> fixupsOfField_;
 };

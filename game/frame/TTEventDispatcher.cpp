@@ -16,66 +16,65 @@ std::string TextOf(const Object* target) {
 
 }  // namespace
 
-void TTEventDispatcher::DropDeadListeners(PairList& list) {
-    std::erase_if(list, [](const auto& pair) {
-        if (pair->selector.TargetAlive()) return false;
+template <class Drop>
+void TTEventDispatcher::Unlist(Listeners& listeners, Drop drop) {
+    std::erase_if(listeners.pairs, [&](const auto& pair) {
+        if (!drop(*pair)) return false;
         pair->removed = true;
+        listeners.codes.erase(listeners.codes.find(pair->code));
         return true;
     });
 }
 
+void TTEventDispatcher::DropDeadListeners(Listeners& listeners) {
+    Unlist(listeners, [](const TTPairOfListenerAndSelector& pair) { return !pair.selector.TargetAlive(); });
+    listeners.sizeAfterSweep = listeners.pairs.size();
+}
+
 bool TTEventDispatcher::AddEventListener(const std::string& eventType, const TTListenerSelector& sel) {
     if (eventType.empty()) return false;
-    if (HasEventListener(eventType, sel)) Log::Warning("重复监听！type=" + eventType);
-    PairList& list = m_dictListeners[eventType];
-    DropDeadListeners(list);
-    list.push_back(std::make_shared<TTPairOfListenerAndSelector>(
-        TTPairOfListenerAndSelector{sel.TargetHandle(), sel, false}));
+    Listeners& listeners = m_dictListeners[eventType];
+    const size_t code = sel.HashCode();
+    if (listeners.codes.contains(code) && HasEventListener(eventType, sel)) Log::Warning("重复监听！type=" + eventType);
+    if (listeners.pairs.size() >= 2 * std::max<size_t>(listeners.sizeAfterSweep, 8)) DropDeadListeners(listeners);
+    listeners.pairs.push_back(std::make_shared<TTPairOfListenerAndSelector>(
+        TTPairOfListenerAndSelector{sel.TargetHandle(), sel, false, code}));
+    listeners.codes.insert(code);
     return true;
 }
 
 bool TTEventDispatcher::HasEventListener(const std::string& eventType, const TTListenerSelector& sel) const {
     auto it = m_dictListeners.find(eventType);
     if (it == m_dictListeners.end()) return false;
-    return std::any_of(it->second.begin(), it->second.end(),
+    return std::any_of(it->second.pairs.begin(), it->second.pairs.end(),
                        [&](const auto& pair) { return pair->selector == sel; });
 }
 
 bool TTEventDispatcher::RemoveEventListener(const std::string& eventType, const TTListenerSelector& sel) {
     auto it = m_dictListeners.find(eventType);
-    if (it == m_dictListeners.end()) return false;
-    PairList& list = it->second;
-    auto found = std::find_if(list.begin(), list.end(), [&](const auto& pair) { return pair->selector == sel; });
-    if (found == list.end()) return false;
-    (*found)->removed = true;
-    list.erase(found);
-    return true;
+    if (it == m_dictListeners.end() || !it->second.codes.contains(sel.HashCode())) return false;
+    bool found = false;   // the oldest equal registration only
+    Unlist(it->second, [&](const TTPairOfListenerAndSelector& pair) { return !found && (found = pair.selector == sel); });
+    return found;
 }
 
 void TTEventDispatcher::RemoveAllEventListenersWithTarget(const Object* target) {
     if (target) {
         const ObjectHandle handle = target->Handle();
-        for (auto& [name, list] : m_dictListeners)
-            std::erase_if(list, [&](const auto& pair) {
-                if (!(pair->listener == handle)) return false;
-                pair->removed = true;
-                return true;
-            });
+        for (auto& [name, listeners] : m_dictListeners)
+            Unlist(listeners, [&](const TTPairOfListenerAndSelector& pair) { return pair.listener == handle; });
     }
     Log::Info("removeAllEventListenersWithTarget by " + TextOf(target));
 }
 
 bool TTEventDispatcher::RemoveAllEventListeners(const std::string& eventType) {
-    auto markAll = [](PairList& list) {
-        for (auto& pair : list) pair->removed = true;
-        list.clear();
-    };
+    auto all = [](const TTPairOfListenerAndSelector&) { return true; };
     if (eventType.empty()) {
-        for (auto& [name, list] : m_dictListeners) markAll(list);
+        for (auto& [name, listeners] : m_dictListeners) Unlist(listeners, all);
         m_dictListeners.clear();
         return true;
     }
-    if (auto it = m_dictListeners.find(eventType); it != m_dictListeners.end()) markAll(it->second);
+    if (auto it = m_dictListeners.find(eventType); it != m_dictListeners.end()) Unlist(it->second, all);
     return false;
 }
 
@@ -88,7 +87,7 @@ int TTEventDispatcher::DispatchEvent(const TTEvent& e) {
     DropDeadListeners(it->second);
     // Handlers may add or remove listeners (even of this event) while we run: walk a copy, and
     // consult each pair's removed flag so nothing unregistered is called.
-    const PairList snapshot = it->second;
+    const PairList snapshot = it->second.pairs;
     for (auto pair = snapshot.rbegin(); pair != snapshot.rend(); ++pair) {
         if ((*pair)->removed) continue;
         if (!(*pair)->selector.TargetAlive()) continue;   // destroyed mid-dispatch; dropped next time
@@ -100,7 +99,7 @@ int TTEventDispatcher::DispatchEvent(const TTEvent& e) {
 int TTEventDispatcher::ListenerCount(const std::string& eventType) const {
     auto it = m_dictListeners.find(eventType);
     if (it == m_dictListeners.end()) return 0;
-    return static_cast<int>(std::count_if(it->second.begin(), it->second.end(),
+    return static_cast<int>(std::count_if(it->second.pairs.begin(), it->second.pairs.end(),
                                           [](const auto& pair) { return pair->selector.TargetAlive(); }));
 }
 

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 // One registration: the selector's target and the selector.
@@ -26,6 +27,7 @@ struct TTPairOfListenerAndSelector {
     ObjectHandle listener;
     TTListenerSelector selector;
     bool removed = false;   // set when unregistered, so a dispatch in progress skips it
+    size_t code = 0;        // the selector's hash code
 };
 
 class TTEventDispatcher : public SceneSingleton<TTEventDispatcher> {
@@ -71,9 +73,20 @@ public:
 
 private:
     using PairList = std::vector<std::shared_ptr<TTPairOfListenerAndSelector>>;
-    void DropDeadListeners(PairList& list);
+    // One event's registrations. A level of thousands of pieces registers one by one, so adding
+    // must not walk the list: the hash codes find a possible duplicate, and the dead are swept
+    // only when the list has doubled since the last sweep.
+    struct Listeners {
+        PairList pairs;   // oldest first
+        std::unordered_multiset<size_t> codes;
+        size_t sizeAfterSweep = 0;
+    };
+    // Takes the pairs `drop` picks out of the list, marked removed.
+    template <class Drop>
+    static void Unlist(Listeners& listeners, Drop drop);
+    static void DropDeadListeners(Listeners& listeners);
 
-    std::map<std::string, PairList> m_dictListeners;
+    std::map<std::string, Listeners> m_dictListeners;
     static constexpr size_t kMaxRecorded = 4096;
     std::vector<std::string> dispatched_;
 };

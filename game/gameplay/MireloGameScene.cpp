@@ -45,6 +45,7 @@
 #include "game/services/AnalyseManager.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 void MireloGameScene::Reflect(TypeInfo& t) {
     t.Field("mCamera", &MireloGameScene::mCamera)
@@ -272,16 +273,16 @@ bool MireloGameScene::InitLevelConfig() {
 void MireloGameScene::BuildBoard() {
     board = Board{};
     pour.reset();
-    auto in = [](const std::vector<std::shared_ptr<PipePort>>& list, const std::shared_ptr<PipePort>& port) {
-        return std::find(list.begin(), list.end(), port) != list.end();
-    };
+    // Sets, not lookups in the lists: a level may hold thousands of taps and targets.
+    const std::unordered_set<std::shared_ptr<PipePort>> taps(startPorts.begin(), startPorts.end());
+    const std::unordered_set<std::shared_ptr<PipePort>> targets(finishPorts.begin(), finishPorts.end());
     // The level lists each pipe's ports together.
     for (size_t first = 0; first < pipePorts.size();) {
         size_t end = first + 1;
         while (end < pipePorts.size() && pipePorts[end]->pipe.Get() == pipePorts[first]->pipe.Get()) ++end;
-        const Board::Kind kind = in(startPorts, pipePorts[first])    ? Board::Kind::Tap
-                                 : in(finishPorts, pipePorts[first]) ? Board::Kind::Target
-                                                                     : Board::Kind::Pipe;
+        const Board::Kind kind = taps.contains(pipePorts[first])      ? Board::Kind::Tap
+                                 : targets.contains(pipePorts[first]) ? Board::Kind::Target
+                                                                      : Board::Kind::Pipe;
         const Board::Pipe pipe = board.AddPipe(kind, static_cast<int>(end - first));
         for (size_t i = first; i < end; ++i) pipePorts[i]->id = board.PortOf(pipe, static_cast<int>(i - first));
         first = end;

@@ -7,8 +7,11 @@
 #include "game/gameplay/Pipe.h"
 #include "game/player/PlayerMan.h"
 #include "game/screens/LevelsMan.h"
+#include "tests/game/gameplay/BigLevel.h"
 #include "tests/game/gameplay/GameplayFixture.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 namespace {
@@ -137,4 +140,26 @@ TEST_F(GameplayTest, EveryPieceLoadsAndItsPortsAreTouchable) {
         }
     }
     EXPECT_GE(pieces, 10);
+}
+
+// Loading grows with the pieces, not with their square. Every piece's reference fields used to walk
+// all the fixups made before them (20,000 pieces took 38 s), and each animal's event registration
+// walked all the earlier ones. Quadratic work makes four times the pieces cost about sixteen times
+// as long; linear work about four.
+TEST_F(GameplayTest, ALevelOfTwentyThousandPiecesLoadsInTimeGrowingWithThePieces) {
+    auto secondsToLoad = [&](int pieces) {
+        MireloGameScene::templateToLoad = BigLevel(pieces);
+        const auto start = std::chrono::steady_clock::now();
+        MireloGameScene* scene = Play("");
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        EXPECT_NE(scene, nullptr);
+        // Every port of every piece made it into the level's lists.
+        EXPECT_GT(scene ? scene->pipePorts.size() : 0u, static_cast<size_t>(pieces)) << pieces;
+        return took.count();
+    };
+    secondsToLoad(500);   // warm: the piece prefabs and sprites are cached from here on
+    // The best of two runs each, so a busy machine does not decide.
+    const double small = std::min(secondsToLoad(5000), secondsToLoad(5000));
+    const double large = std::min(secondsToLoad(20000), secondsToLoad(20000));
+    EXPECT_LT(large, 8 * small) << "5,000 pieces in " << small << " s, 20,000 in " << large << " s";
 }
