@@ -230,4 +230,39 @@ TEST_F(LevelManTest, AnUploadLogsInFirstAndAnEditReplacesTheServerLevel) {
     EXPECT_EQ(NoticeText(), "Connection Error, Please Try Again!");
 }
 
+TEST_F(LevelManTest, OnlyTheFirstWinOfALevelEarnsAStarWhichTheLeaderboardGetsAndALikeIsSentOnce) {
+    const std::vector<int64_t> ids = Publish(2);
+    const auto idle = [] { return HttpManager::InFlight() == 0; };
+    // Not logged in yet: the first win logs this device in to send the count.
+    for (int64_t won : {ids[0], ids[0], ids[1]}) {
+        Levels()->OnChallengeWin(static_cast<int>(won));
+        ASSERT_TRUE(RunUntil(idle));
+    }
+    EXPECT_EQ(Record().starCount, 2) << "a level won again earns nothing more";
+    EXPECT_EQ(Record().playedChallengeList, std::vector<int32_t>({static_cast<int32_t>(ids[0]), static_cast<int32_t>(ids[1])}));
+    EXPECT_EQ(data.store->GetLevel(ids[0])->wins, 2) << "every win is counted";
+    EXPECT_EQ(data.store->GetLevel(ids[1])->wins, 1);
+    const std::optional<BoardRow> row = data.store->RowOf(LeaderboardKind::World, Record().playerId);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->stars, 2);
+    EXPECT_TRUE(HttpMan::Instance()->IsLogined());
+
+    std::vector<bool> answers;
+    Levels()->LikeLevel(static_cast<int>(ids[0]), [&](bool ok) { answers.push_back(ok); });
+    ASSERT_TRUE(RunUntil([&] { return !answers.empty(); }));
+    Levels()->LikeLevel(static_cast<int>(ids[0]), [&](bool ok) { answers.push_back(ok); });
+    EXPECT_EQ(HttpManager::InFlight(), 0u) << "liked already: no request";
+    EXPECT_EQ(answers, std::vector<bool>({true, true}));
+    EXPECT_EQ(data.store->GetLevel(ids[0])->likes, 1);
+    EXPECT_TRUE(PlayerMan::Instance()->IsLiked(static_cast<int>(ids[0])));
+
+    // A like the server never got is not remembered: the player can like again.
+    StopServer();
+    std::optional<bool> failed;
+    Levels()->LikeLevel(static_cast<int>(ids[1]), [&](bool ok) { failed = ok; });
+    ASSERT_TRUE(RunUntil([&] { return failed.has_value(); }));
+    EXPECT_FALSE(*failed);
+    EXPECT_FALSE(PlayerMan::Instance()->IsLiked(static_cast<int>(ids[1])));
+}
+
 }  // namespace
