@@ -1,7 +1,11 @@
-// Frame cost of the renderer on the game's heaviest picture: 100 drawn lines of 20 segments (one
-// LineRenderer node per segment, as the game makes them) and 200 rotated sprites, at 720×1280, against
-// a bare SDL2 program drawing the same geometry. Run under Xvfb:
-//   xvfb-run -a -s "-screen 0 1280x1400x24" build/bench/render_bench [frames]
+// Frame cost of the renderer against its floor, in two scenes at 720×1280:
+// - a synthetic one: 100 drawn lines of 20 segments (one LineRenderer node per segment, as the game
+//   makes them) and 200 rotated sprites, against a bare SDL2 program drawing the same geometry;
+// - a real level (45 unless --level N) with its solution drawn and its water running, timed in turns
+//   with raw SDL2 drawing the same visible geometry (see render_level.cpp).
+// Each row prints its median CPU and wall time per frame and the ratio to its floor. Run under Xvfb:
+//   xvfb-run -a -s "-screen 0 1280x1400x24" build/bench/render_bench [frames] [--level N] [--shots DIR]
+//       [--only synthetic|level] [--software|--opengl]
 #include "render_bench.h"
 
 #include "engine/core/App.h"
@@ -12,6 +16,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/SdlRenderBackend.h"
 #include "engine/resources/Resources.h"
 
 #include <cmath>
@@ -70,6 +75,7 @@ FrameStats RunOurs(bool software, int quality, int caps, int warmup, int frames)
         sprites.push_back(r->node());
     }
     std::vector<double> cpu, wall;
+    std::vector<SdlRenderBackend::RecordedDraw> draws;
     for (int f = 0; f < warmup + frames; ++f) {
         for (int i = 0; i < kSprites; ++i) {
             float x, y, deg;
@@ -77,8 +83,11 @@ FrameStats RunOurs(bool software, int quality, int caps, int warmup, int frames)
             sprites[static_cast<size_t>(i)]->SetPosition({x, y, 0});
             sprites[static_cast<size_t>(i)]->SetLocalRotation(deg);
         }
+        auto* backend = static_cast<SdlRenderBackend*>(RenderSystem::Get().Backend());
+        backend->RecordDraws(f == warmup ? &draws : nullptr);
         double c0 = CpuNow(), w0 = WallNow();
         App::RunFrames(1);
+        backend->RecordDraws(nullptr);
         if (f >= warmup) {
             cpu.push_back(CpuNow() - c0);
             wall.push_back(WallNow() - w0);
@@ -88,6 +97,7 @@ FrameStats RunOurs(bool software, int quality, int caps, int warmup, int frames)
                                  std::to_string(quality) + ", caps " + std::to_string(caps),
                              cpu, wall);
     s.batches = RenderSystem::Get().Backend()->LastBatchCount();
+    for (const auto& d : draws) s.triangles += static_cast<int>(d.indices.size()) / 3;
     App::Shutdown();
     App::RemoveSystem(&RenderSystem::Get());
     RenderSystem::Get().Shutdown();
@@ -96,20 +106,60 @@ FrameStats RunOurs(bool software, int quality, int caps, int warmup, int frames)
 }  // namespace
 
 int main(int argc, char** argv) {
-    int frames = argc > 1 ? std::atoi(argv[1]) : 120;
+    int frames = 120, level = 45;
+    std::string shots, only;
+    bool gl = true, sw = true;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--level" && i + 1 < argc) level = std::atoi(argv[++i]);
+        else if (a == "--shots" && i + 1 < argc) shots = argv[++i];
+        else if (a == "--only" && i + 1 < argc) only = argv[++i];
+        else if (a == "--software") gl = false;
+        else if (a == "--opengl") sw = false;
+        else frames = std::atoi(argv[i]);
+    }
     int warmup = 20;
     std::string spriteFile = Resources::FilePath("Mirelo/UI/diamond", ".svg");
+    struct Row {
+        FrameStats stats;
+        const FrameStats* floor;
+    };
     std::vector<FrameStats> rows;
+    rows.reserve(32);
+    std::vector<Row> table;
     for (bool software : {false, true}) {
+        if ((software && !sw) || (!software && !gl)) continue;
         int n = software ? frames / 3 + 1 : frames;
-        rows.push_back(RunBareSdl(software, spriteFile, warmup / 2, n));
-        rows.push_back(RunOurs(software, 0, 0, warmup, n));   // the same triangles as the bare program
-        rows.push_back(RunOurs(software, 2, 0, warmup, n));   // + soft edges
-        rows.push_back(RunOurs(software, 2, 2, warmup, n));   // + round caps: the game's look
+        if (only != "level") {
+            rows.push_back(RunBareSdl(software, spriteFile, warmup / 2, n));
+            const FrameStats* floor = &rows.back();
+            table.push_back({*floor, nullptr});
+            rows.push_back(RunOurs(software, 0, 0, warmup, n));   // the same triangles as the bare program
+            table.push_back({rows.back(), floor});
+            rows.push_back(RunOurs(software, 2, 0, warmup, n));   // + soft edges
+            table.push_back({rows.back(), floor});
+            rows.push_back(RunOurs(software, 2, 2, warmup, n));   // + round caps: the game's look
+            table.push_back({rows.back(), floor});
+        }
+        if (only != "synthetic") {
+            std::vector<FrameStats> pair = RunLevel(level, software, n, shots);
+            rows.push_back(pair[1]);
+            const FrameStats* floor = &rows.back();
+            rows.push_back(pair[0]);
+            table.push_back({*floor, nullptr});
+            table.push_back({rows.back(), floor});
+        }
     }
-    std::printf("%-36s %10s %10s %10s %8s\n", "renderer", "cpu med", "cpu p90", "wall med", "batches");
-    for (const FrameStats& r : rows)
-        std::printf("%-36s %8.2fms %8.2fms %8.2fms %8d\n", r.name.c_str(), r.cpuMedianMs, r.cpuP90Ms, r.wallMedianMs,
-                    r.batches);
+    std::printf("%-40s %9s %9s %9s %11s %9s %9s %8s\n", "renderer", "cpu med", "cpu p90", "wall med", "cpu / wall",
+                "triangles", "of lines", "batches");
+    for (const Row& r : table) {
+        char ratio[32] = "floor";
+        if (r.floor && r.floor->cpuMedianMs > 0 && r.floor->wallMedianMs > 0)
+            std::snprintf(ratio, sizeof ratio, "%.2fx/%.2fx", r.stats.cpuMedianMs / r.floor->cpuMedianMs,
+                          r.stats.wallMedianMs / r.floor->wallMedianMs);
+        std::printf("%-40s %7.2fms %7.2fms %7.2fms %11s %9d %9d %8d\n", r.stats.name.c_str(), r.stats.cpuMedianMs,
+                    r.stats.cpuP90Ms, r.stats.wallMedianMs, ratio, r.stats.triangles, r.stats.lineTriangles,
+                    r.stats.batches);
+    }
     return 0;
 }

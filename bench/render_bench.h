@@ -13,6 +13,7 @@ struct FrameStats {
     std::string name;
     double cpuMedianMs = 0, cpuP90Ms = 0, wallMedianMs = 0;
     int triangles = 0, batches = 0;
+    int lineTriangles = 0, segments = 0;   // of the lines alone (level runs)
 };
 
 // The scene's segment end points in world units (the view is 7.2 × 12.8 around the origin).
@@ -24,4 +25,7 @@ void SpritePose(int sprite, int frame, float& x, float& y, float& degrees);
 FrameStats RunBareSdl(bool software, const std::string& spriteFile, int warmup, int frames);
 double CpuNow();   // process CPU seconds (all threads: the GL driver renders on its own threads)
 double WallNow();
+// The real game on a level with its solution drawn and the water running, and its floor: raw SDL2
+// drawing the same visible geometry, frame by frame in turns. Saves both pictures in `shots` ("" = none).
+std::vector<FrameStats> RunLevel(int level, bool software, int frames, const std::string& shots);
 FrameStats Summarise(const std::string& name, std::vector<double> cpu, std::vector<double> wall);

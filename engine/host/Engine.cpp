@@ -87,6 +87,7 @@ bool Engine::Boot(const EngineOptions& options, std::string& error) {
     render.software = options.software;
     render.quality = options.quality;
     render.headlessDraws = options.headlessDraws;
+    render.vsync = options.vsync;
     if (options.width > 0 && options.height > 0) {
         render.width = options.width;
         render.height = options.height;

@@ -12,6 +12,7 @@ struct EngineOptions {
     int quality = 2;            // render quality 0 (low) … 2 (high)
     int width = 0, height = 0;  // window size; 0 = remembered or 540×960
     bool headlessDraws = false; // headless frames still build their geometry (benchmarks, tests)
+    bool vsync = true;          // off: frames are not held to the display's rate (benchmarks)
 };
 
 class Engine {

@@ -41,7 +41,14 @@ bool SdlRenderBackend::Init(SDL_Window* window, bool software, bool vsync, std::
             renderer_ = SDL_CreateRenderer(window, -1, flags | SDL_RENDERER_ACCELERATED);
         }
     }
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        // The driver hint outlives a renderer: an OpenGL one opened before in this process would
+        // otherwise be chosen again. Without GL the window's pixels go to the screen as they are
+        // (SDL would otherwise present them through an OpenGL texture).
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!renderer_) {
         error = SDL_GetError();
         return false;
@@ -113,8 +120,16 @@ void SdlRenderBackend::BeginFrame(Color clear, const RectI& viewport, Color back
     SDL_RenderFillRect(renderer_, &r);
 }
 
+SDL_Texture* SdlRenderBackend::NativeTexture(TextureId texture) const {
+    auto it = textures_.find(texture);
+    return it == textures_.end() ? nullptr : it->second;
+}
+
 void SdlRenderBackend::Draw(const DrawCommand& c) {
     if (c.vertexCount <= 0 || c.indexCount <= 0) return;
+    if (record_)
+        record_->push_back({c.texture, c.clipped, c.clip, c.source, {c.vertices, c.vertices + c.vertexCount},
+                            {c.indices, c.indices + c.indexCount}});
     bool sameState = !vertices_.empty() && batchTexture_ == c.texture && batchClipped_ == c.clipped &&
                      (!c.clipped || batchClip_ == c.clip);
     if (!sameState) {

@@ -40,6 +40,19 @@ public:
 
     void CaptureNextFrame() override { captureNext_ = true; }
 
+    // Every draw as it arrives, before batching (the render benchmark draws a frame's geometry
+    // again with raw SDL2 calls); null stops recording.
+    struct RecordedDraw {
+        TextureId texture = 0;
+        bool clipped = false;
+        RectI clip;
+        const Object* source = nullptr;
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+    };
+    void RecordDraws(std::vector<RecordedDraw>* into) { record_ = into; }
+    SDL_Texture* NativeTexture(TextureId texture) const;
+
 private:
     void Flush();
     SDL_Renderer* renderer_ = nullptr;
@@ -53,6 +66,7 @@ private:
     RectI batchClip_;
     int batches_ = 0, lastBatches_ = 0;
     bool captureNext_ = false;
+    std::vector<RecordedDraw>* record_ = nullptr;
     std::vector<uint8_t> captured_;
     int capturedW_ = 0, capturedH_ = 0;
 };
