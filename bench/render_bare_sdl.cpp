@@ -43,6 +43,7 @@ FrameStats Summarise(const std::string& name, std::vector<double> cpu, std::vect
 FrameStats RunBareSdl(bool software, const std::string& spriteFile, int warmup, int frames) {
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, software ? "software" : "opengl");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, software ? "0" : "1");
     SDL_Window* window = SDL_CreateWindow("bare", 0, 0, kW, kH, 0);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
     SDL_Surface* surface = nullptr;

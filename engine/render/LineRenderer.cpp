@@ -92,144 +92,55 @@ bool LineRenderer::GetBounds(Vec2& min, Vec2& max) const {
     return true;
 }
 
-namespace {
-constexpr float kPi = 3.14159265358979f;
-
-float Angle(Vec2 d) { return std::atan2(d.y, d.x); }
-
-struct Builder {
-    std::vector<Vertex>& v;
-    std::vector<int>& idx;
-    int base;
-    float fringe;
-
-    int Add(Vec2 p, Color c) {
-        v.push_back(RenderFrame::MakeVertex(p, c));
-        return static_cast<int>(v.size()) - base - 1;
-    }
-    void Tri(int a, int b, int c) {
-        idx.push_back(a);
-        idx.push_back(b);
-        idx.push_back(c);
-    }
-    // A fan around `centre` from direction `from` sweeping `sweep` radians to direction `to` in
-    // `steps` pieces, with a soft outer rim when the fringe is on. The end rim points are computed
-    // from `from` and `to` exactly as the segments compute their corners, so they meet without
-    // pinholes on the software rasteriser.
-    void Arc(Vec2 centre, float radius, Vec2 from, Vec2 to, float sweep, int steps, Color c) {
-        Color clear = c;
-        clear.a = 0;
-        int mid = Add(centre, c);
-        float a0 = Angle(from);
-        int prevIn = -1, prevOut = -1;
-        for (int i = 0; i <= steps; ++i) {
-            float a = a0 + sweep * static_cast<float>(i) / static_cast<float>(steps);
-            Vec2 dir = i == 0 ? from : i == steps ? to : Vec2{std::cos(a), std::sin(a)};
-            int in = Add(centre + dir * radius, c);
-            int out = fringe > 0 ? Add(centre + dir * (radius + fringe), clear) : -1;
-            if (i > 0) {
-                Tri(mid, prevIn, in);
-                if (fringe > 0) {
-                    Tri(prevIn, prevOut, out);
-                    Tri(prevIn, out, in);
-                }
-            }
-            prevIn = in;
-            prevOut = out;
-        }
-    }
-};
-}  // namespace
-
 void LineRenderer::Tessellate(const Affine2D& toPixels, float ppu, float fringe, std::vector<Vertex>& vertices,
                               std::vector<int>& indices) const {
-    Band(toPixels, ppu, 0, fringe, nullptr, vertices, indices);
+    thread_local std::vector<LineBatch::Point> pts;
+    float core = 1;
+    if (!Band(toPixels, ppu, false, fringe, 1, pts, core)) return;
+    LineBatch batch;
+    batch.Add(pts.data(), pts.size(), 0, numCapVertices > 0);
+    batch.Close();
+    vertices.insert(vertices.end(), batch.Vertices().begin(), batch.Vertices().end());
+    indices.insert(indices.end(), batch.Indices().begin(), batch.Indices().end());
 }
 
-void LineRenderer::TessellateOutline(const Affine2D& toPixels, float ppu, float fringe, std::vector<Vertex>& vertices,
-                                     std::vector<int>& indices) const {
-    if (outlineWidth <= 0) return;
-    // Solid from under the line's own soft edge for half the outline's width, then fading out over
-    // the other half and a soft edge of its own: a soft rim that the line's fringe does not hide.
-    float edge = outlineWidth * ppu / 2;
-    Band(toPixels, ppu, fringe + edge, fringe + edge, &outlineColor, vertices, indices);
-}
-
-void LineRenderer::Band(const Affine2D& toPixels, float ppu, float grow, float fringe, const Color* tint,
-                        std::vector<Vertex>& vertices, std::vector<int>& indices) const {
-    if (positions_.size() < 2) return;
-    // Points in pixels, with repeats dropped (an animated line piles its points on the head).
-    thread_local std::vector<Vec2> pts;
-    thread_local std::vector<float> along;
+bool LineRenderer::Band(const Affine2D& toPixels, float ppu, bool outline, float fringe, float alpha,
+                        std::vector<LineBatch::Point>& pts, float& core) const {
     pts.clear();
+    if (positions_.size() < 2 || (outline && outlineWidth <= 0)) return false;
+    // The outline is solid from under the line's own soft edge for half its width, then fades out
+    // over the other half and a soft edge of its own: a soft rim that the line's fringe does not hide.
+    float grow = 0, fade = fringe;
+    if (outline) grow = fade = fringe + outlineWidth * ppu / 2;
+    // Points in pixels, with repeats dropped (an animated line piles its points on the head).
+    thread_local std::vector<float> along;
     along.clear();
     for (const Vec3& p : positions_) {
         Vec2 q = toPixels.Apply(p).xy();
-        if (!pts.empty() && (q - pts.back()).SqrLength() < 1e-6f) continue;
-        along.push_back(pts.empty() ? 0.f : along.back() + Vec2::Distance(q, pts.back()));
-        pts.push_back(q);
+        if (!pts.empty() && (q - pts.back().p).SqrLength() < 1e-6f) continue;
+        along.push_back(pts.empty() ? 0.f : along.back() + Vec2::Distance(q, pts.back().p));
+        pts.push_back({q, 0, {}});
     }
-    if (pts.size() < 2) return;
+    if (pts.size() < 2) {
+        pts.clear();
+        return false;
+    }
     float total = along.back();
-
-    Builder b{vertices, indices, static_cast<int>(vertices.size()), fringe};
-    auto widthAt = [&](size_t i) {
-        return std::max(0.f, Lerpf(startWidth, endWidth, along[i] / total)) * ppu / 2 + grow;
-    };
-    auto colorAt = [&](size_t i) {
-        Color g = colorGradient.Evaluate(along[i] / total);
-        Color c = tint ? Color{tint->r, tint->g, tint->b, tint->a * g.a} : g;   // an edge fades with the line
-        c.a *= alpha_;
-        return c;
-    };
-
-    const size_t n = pts.size();
-    for (size_t i = 0; i + 1 < n; ++i) {
-        Vec2 a = pts[i], c = pts[i + 1];
-        Vec2 d = (c - a).Normalized();
-        Vec2 nrm{-d.y, d.x};
-        float ha = widthAt(i), hc = widthAt(i + 1);
-        Color ca = colorAt(i), cc = colorAt(i + 1);
-        // Split along the centre line: the caps and corners fan from the centre points, which
-        // would otherwise sit on the middle of an edge (a T-junction the rasteriser leaves specks in).
-        int a0 = b.Add(a + nrm * ha, ca), a1 = b.Add(a + (-nrm) * ha, ca);
-        int c1 = b.Add(c + (-nrm) * hc, cc), c0 = b.Add(c + nrm * hc, cc);
-        int am = b.Add(a, ca), cm = b.Add(c, cc);
-        b.Tri(a0, am, cm);
-        b.Tri(a0, cm, c0);
-        b.Tri(am, a1, c1);
-        b.Tri(am, c1, cm);
-        if (fringe > 0) {
-            Color ta = ca, tc = cc;
-            ta.a = tc.a = 0;
-            int fa0 = b.Add(a + nrm * (ha + fringe), ta), fc0 = b.Add(c + nrm * (hc + fringe), tc);
-            int fa1 = b.Add(a + (-nrm) * (ha + fringe), ta), fc1 = b.Add(c + (-nrm) * (hc + fringe), tc);
-            b.Tri(fa0, a0, c0);
-            b.Tri(fa0, c0, fc0);
-            b.Tri(a1, fa1, fc1);
-            b.Tri(a1, fc1, c1);
-        }
-        // The corner at c fills the gap on the outer side of the turn.
-        if (i + 2 < n) {
-            Vec2 d1 = (pts[i + 2] - c).Normalized();
-            float cross = Vec2::Cross(d, d1), dot = Vec2::Dot(d, d1);
-            if (std::fabs(cross) > 1e-4f || dot < 0) {
-                Vec2 n1{-d1.y, d1.x};
-                Vec2 s = cross > 0 ? -nrm : nrm, e = cross > 0 ? -n1 : n1;
-                float sweep = std::atan2(Vec2::Cross(s, e), Vec2::Dot(s, e));
-                if (std::fabs(cross) <= 1e-4f) sweep = kPi;   // a full turn back
-                b.Arc(c, hc, s, e, sweep, std::max(numCornerVertices, 0) + 1, cc);
-            }
-        }
+    float solidSum = 0, halfSum = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        float t = along[i] / total;
+        float solid = std::max(0.f, Lerpf(startWidth, endWidth, t)) * ppu / 2 + grow;
+        Color g = colorGradient.Evaluate(t);
+        // An outline fades with the line.
+        Color c = outline ? Color{outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * g.a} : g;
+        c.a *= alpha_ * alpha;
+        pts[i].half = solid + fade;
+        pts[i].color = c;
+        solidSum += solid;
+        halfSum += solid + fade;
     }
-    if (numCapVertices > 0) {
-        Vec2 d0 = (pts[1] - pts[0]).Normalized();
-        Vec2 dn = (pts[n - 1] - pts[n - 2]).Normalized();
-        Vec2 n0{-d0.y, d0.x}, nn{-dn.y, dn.x};
-        // Half turns from one side to the other through the outward direction.
-        b.Arc(pts[0], widthAt(0), n0, -n0, kPi, numCapVertices + 1, colorAt(0));
-        b.Arc(pts[n - 1], widthAt(n - 1), -nn, nn, kPi, numCapVertices + 1, colorAt(n - 1));
-    }
+    core = halfSum > 0 ? solidSum / halfSum : 1;
+    return true;
 }
 
 bool LineRenderer::HasUnderlay() const {
@@ -245,14 +156,8 @@ void LineRenderer::Render(RenderFrame& frame) { Draw(frame, false); }
 void LineRenderer::Draw(RenderFrame& frame, bool outline) {
     if (positions_.size() < 2 || alpha_ <= 0) return;
     Affine2D m = useWorldSpace ? frame.worldToPixels : frame.worldToPixels * node()->LocalToWorld();
-    size_t firstIndex = frame.indices.size();
-    int firstVertex = static_cast<int>(frame.vertices.size());
-    if (outline) TessellateOutline(m, frame.pixelsPerUnit, frame.lineFringe, frame.vertices, frame.indices);
-    else Tessellate(m, frame.pixelsPerUnit, frame.lineFringe, frame.vertices, frame.indices);
-    // Tessellate's indices are relative to its first vertex.
-    for (size_t i = firstIndex; i < frame.indices.size(); ++i) frame.indices[i] += firstVertex;
-    if (frame.alpha < 1)
-        for (size_t i = static_cast<size_t>(firstVertex); i < frame.vertices.size(); ++i)
-            frame.vertices[i].a = static_cast<uint8_t>(frame.vertices[i].a * Clamp01(frame.alpha));
-    frame.Submit(0, this);
+    thread_local std::vector<LineBatch::Point> pts;
+    float core = 1;
+    if (Band(m, frame.pixelsPerUnit, outline, frame.lineFringe, Clamp01(frame.alpha), pts, core))
+        frame.AddLine(pts.data(), pts.size(), core, numCapVertices > 0, this);
 }

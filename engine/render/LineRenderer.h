@@ -1,10 +1,12 @@
 #pragma once
 // A polyline with a width that goes from startWidth to endWidth and a colour gradient along its
-// length, with round caps and joins (numCapVertices / numCornerVertices > 0) or flat ends and
-// bevelled corners (0). Positions are world points (useWorldSpace) or local to the node.
-// An outline (outlineWidth > 0, world units on each side) is drawn under every renderer of the
-// same sortingOrder, so a line made of many segments gets one edge around all of them.
+// length, with round caps (numCapVertices > 0) or flat ends; corners are mitred, sharp ones round.
+// (numCornerVertices is read from files and no longer changes the picture.) Positions are world
+// points (useWorldSpace) or local to the node. An outline (outlineWidth > 0, world units on each
+// side) is drawn under every renderer of the same sortingOrder, so a line made of many segments
+// gets one edge around all of them. Drawn as textured strips through RenderFrame's line batch.
 #include "engine/render/Gradient.h"
+#include "engine/render/LineBatch.h"
 #include "engine/render/Renderer.h"
 
 #include <vector>
@@ -38,19 +40,18 @@ public:
     void RenderUnderlay(RenderFrame& frame) override;
     bool GetBounds(Vec2& min, Vec2& max) const override;
 
-    // Builds the triangles in target pixels: `toPixels` maps world points to pixels and
-    // `pixelsPerUnit` scales widths; `fringe` > 0 adds a soft edge strip of that many pixels.
+    // This renderer alone as the line batch draws it, in target pixels: `toPixels` maps world
+    // points to pixels and `pixelsPerUnit` scales widths; `fringe` is the soft edge in pixels.
     // Appends to `vertices` and `indices` (indices relative to the first appended vertex).
     void Tessellate(const Affine2D& toPixels, float pixelsPerUnit, float fringe, std::vector<Vertex>& vertices,
                     std::vector<int>& indices) const;
-    // The outline's triangles, the same way (nothing without an outline).
-    void TessellateOutline(const Affine2D& toPixels, float pixelsPerUnit, float fringe, std::vector<Vertex>& vertices,
-                           std::vector<int>& indices) const;
+    // The points of the line (outline: of its outline) in pixels, each with its half width
+    // (soft edge included) and colour (× `alpha`), and the solid share of the half width.
+    // False when there is nothing to draw.
+    bool Band(const Affine2D& toPixels, float pixelsPerUnit, bool outline, float fringe, float alpha,
+              std::vector<LineBatch::Point>& points, float& core) const;
 
 private:
-    // The line widened by `grow` pixels on each side, in `tint` when given (else the gradient).
-    void Band(const Affine2D& toPixels, float pixelsPerUnit, float grow, float fringe, const Color* tint,
-              std::vector<Vertex>& vertices, std::vector<int>& indices) const;
     void Draw(RenderFrame& frame, bool outline);
     std::vector<Vec3> positions_;
     float alpha_ = 1;

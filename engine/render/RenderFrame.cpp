@@ -51,26 +51,66 @@ void RenderFrame::AddQuad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color colo
         for (int i : {0, 1, 3, 1, 2, 3}) indices.push_back(base + i);
 }
 
-void RenderFrame::Submit(TextureId texture, const Object* source) {
-    if (!vertices.empty() && !indices.empty() && !clipNone) {
-        DrawCommand c;
-        c.texture = texture;
-        c.vertices = vertices.data();
-        c.vertexCount = static_cast<int>(vertices.size());
-        c.indices = indices.data();
-        c.indexCount = static_cast<int>(indices.size());
-        c.source = source;
-        if (clips.empty()) {
-            backend.Draw(c);
-        } else {
-            c.clipped = true;
-            for (const RectI& r : clips) {
-                if (r.Empty()) continue;
-                c.clip = r;
-                backend.Draw(c);
-            }
-        }
+void RenderFrame::Send(TextureId texture, const Vertex* v, int vertexCount, const int* idx, int indexCount,
+                       const std::vector<RectI>& clipRects, bool none, const Object* source) {
+    if (vertexCount <= 0 || indexCount <= 0 || none) return;
+    DrawCommand c;
+    c.texture = texture;
+    c.vertices = v;
+    c.vertexCount = vertexCount;
+    c.indices = idx;
+    c.indexCount = indexCount;
+    c.source = source;
+    if (clipRects.empty()) {
+        backend.Draw(c);
+        return;
     }
+    c.clipped = true;
+    for (const RectI& r : clipRects) {
+        if (r.Empty()) continue;
+        c.clip = r;
+        backend.Draw(c);
+    }
+}
+
+void RenderFrame::Submit(TextureId texture, const Object* source) {
+    FlushLines();
+    Send(texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(), static_cast<int>(indices.size()),
+         clips, clipNone, source);
     vertices.clear();
     indices.clear();
+}
+
+TextureId RenderFrame::LineTexture(int key) {
+    if (lineTextures_.empty()) lineTextures_.assign(LineBatch::kCoreSteps + 1, 0);
+    TextureId& id = lineTextures_[static_cast<size_t>(key)];
+    if (!id) {
+        std::vector<uint8_t> rgba = backend.WantsPixels() ? LineBatch::DiscPixels(key) : std::vector<uint8_t>{};
+        // Always filtered: the soft edge is the texture's gradient.
+        id = backend.CreateTexture(LineBatch::kTextureSize, LineBatch::kTextureSize, rgba.empty() ? nullptr : rgba.data(),
+                                   LineBatch::kTextureSize * 4, true);
+    }
+    return id;
+}
+
+void RenderFrame::AddLine(const LineBatch::Point* points, size_t count, float core, bool caps, const Object* source) {
+    if (count < 2) return;
+    TextureId texture = LineTexture(LineBatch::CoreKey(core));
+    if (!lines_.Empty() && (texture != lines_.Texture() || clips != lineClips_ || clipNone != lineClipNone_)) FlushLines();
+    if (lines_.Empty()) {
+        lineClips_ = clips;
+        lineClipNone_ = clipNone;
+        lineSource_ = source;
+    }
+    lines_.Add(points, count, texture, caps);
+}
+
+void RenderFrame::FlushLines() {
+    if (lines_.Empty()) return;
+    lines_.Close();
+    const auto& v = lines_.Vertices();
+    const auto& idx = lines_.Indices();
+    Send(lines_.Texture(), v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()), lineClips_,
+         lineClipNone_, lineSource_);
+    lines_.Clear();
 }

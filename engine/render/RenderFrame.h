@@ -2,6 +2,7 @@
 // The state a renderer draws into during one frame: the backend, the current node → pixel
 // transform, the inherited alpha, the clip rectangles (a masked item is drawn once per rectangle)
 // and scratch vertex/index buffers reused from frame to frame.
+#include "engine/render/LineBatch.h"
 #include "engine/render/RenderBackend.h"
 
 #include <vector>
@@ -31,7 +32,23 @@ public:
     TextureId SpriteTexture(const Sprite& sprite);
     // Adds a quad in node space (corners min/max) with sprite coordinates (0..1, y up) and a colour.
     void AddQuad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color color);
-    // Sends the scratch geometry with `texture` (once per clip rectangle) and clears it.
+    // Sends the scratch geometry with `texture` (once per clip rectangle) and clears it. Lines
+    // waiting in the line batch go first.
     void Submit(TextureId texture, const Object* source);
+    // A polyline in pixels (repeats dropped) whose solid part is `core` of its half width; joins
+    // the lines before it while their texture and clip stay the same.
+    void AddLine(const LineBatch::Point* points, size_t count, float core, bool caps, const Object* source);
+    // Sends the waiting lines.
+    void FlushLines();
     static Vertex MakeVertex(Vec2 pixel, Color color, Vec2 uv = {});
+
+private:
+    void Send(TextureId texture, const Vertex* v, int vertexCount, const int* idx, int indexCount,
+              const std::vector<RectI>& clipRects, bool none, const Object* source);
+    TextureId LineTexture(int key);
+    LineBatch lines_;
+    std::vector<RectI> lineClips_;
+    bool lineClipNone_ = false;
+    const Object* lineSource_ = nullptr;
+    std::vector<TextureId> lineTextures_;   // by core key, made on first use
 };

@@ -150,6 +150,7 @@ struct RenderSystem::Impl {
             if (item.underlay) item.renderer->RenderUnderlay(frame);
             else item.renderer->Render(frame);
         }
+        frame.FlushLines();
     }
 
     // A node without a RectTransform inside a canvas holds world renderers (a level miniature on a
@@ -368,6 +369,7 @@ void RenderSystem::RenderFrameNow() {
         Affine2D canvasToPixels = toPixels * c->CanvasToScreen();
         s.DrawUI(c->node(), canvasToPixels, c->node()->WorldToLocal(), 1, false, {});
     }
+    f.FlushLines();
     f.clips.clear();
     f.clipNone = false;
     backend_->EndFrame();

@@ -23,71 +23,73 @@ Mesh Tessellate(const LineRenderer& line, float fringe) {
 struct CountCase {
     const char* name;
     std::vector<Vec3> points;
-    int caps, corners;
-    float fringe;
+    int caps;
     size_t vertices, triangles;
 };
 }  // namespace
 
-// Per segment 6 vertices (the corners, then the two centre points) and 4 triangles (+4 and +4 with
-// a soft edge); a cap or corner fan of k
-// pieces has a centre and k+1 rim vertices with k triangles (+k+1 and +2k with a soft edge).
-TEST_F(RenderTest, LineTessellationCountsFollowCapsCornersAndEdges) {
+// A segment is one quad (a pair of vertices at each point, shared with the next segment); a round
+// cap is half a quad beyond the end; a gentle turn moves the shared pair onto the mitre; a sharp
+// turn ends the piece flat, covers the corner with a whole disc and starts a new piece.
+TEST_F(RenderTest, LineTessellationCountsFollowCapsAndTurns) {
     const CountCase cases[] = {
-        {"one segment, flat ends", {{0, 0}, {1, 0}}, 0, 0, 0, 6, 4},
-        {"one segment, round caps of 3", {{0, 0}, {1, 0}}, 3, 0, 0, 6 + 2 * (1 + 5), 4 + 2 * 4},
-        {"bend with a bevel", {{0, 0}, {1, 0}, {1, 1}}, 0, 0, 0, 12 + 3, 8 + 1},
-        {"bend with a round corner of 4", {{0, 0}, {1, 0}, {1, 1}}, 0, 4, 0, 12 + 7, 8 + 5},
-        {"straight continuation needs no corner", {{0, 0}, {1, 0}, {2, 0}}, 0, 4, 0, 12, 8},
-        {"soft edge on a capped segment", {{0, 0}, {1, 0}}, 1, 0, 2, 10 + 2 * (1 + 3 + 3), 8 + 2 * (2 + 4)},
-        {"repeated points are one point", {{0, 0}, {0, 0}, {1, 0}, {1, 0}}, 0, 0, 0, 6, 4},
-        {"a line of one point draws nothing", {{2, 2}, {2, 2}}, 4, 4, 2, 0, 0},
+        {"one segment, flat ends", {{0, 0}, {1, 0}}, 0, 4, 2},
+        {"one segment, round caps", {{0, 0}, {1, 0}}, 3, 4 + 2 * 4, 2 + 2 * 2},
+        {"a gentle bend is mitred", {{0, 0}, {1, 0}, {2, 0.5f}}, 0, 6, 4},
+        {"a right angle is still mitred", {{0, 0}, {1, 0}, {1, 1}}, 0, 6, 4},
+        {"a sharp turn gets a disc", {{0, 0}, {1, 0}, {0.2f, 0.5f}}, 0, 4 + 4 + 4, 2 + 2 + 2},
+        {"a turn whose mitre passes a short segment gets a disc", {{0, 0}, {1, 0}, {1.02f, 0.08f}}, 0, 12, 6},
+        {"straight continuation", {{0, 0}, {1, 0}, {2, 0}}, 4, 6 + 2 * 4, 4 + 2 * 2},
+        {"repeated points are one point", {{0, 0}, {0, 0}, {1, 0}, {1, 0}}, 0, 4, 2},
+        {"a line of one point draws nothing", {{2, 2}, {2, 2}}, 4, 0, 0},
     };
     for (const CountCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto* line = Node::Create("Line")->AddComponent<LineRenderer>();
         line->SetPositions(c.points);
+        line->startWidth = line->endWidth = 0.2f;
         line->numCapVertices = c.caps;
-        line->numCornerVertices = c.corners;
-        Mesh m = Tessellate(*line, c.fringe);
+        Mesh m = Tessellate(*line, 2);
         EXPECT_EQ(m.v.size(), c.vertices);
         EXPECT_EQ(m.i.size(), c.triangles * 3);
         for (int idx : m.i) EXPECT_LT(static_cast<size_t>(idx), m.v.size());
     }
 }
 
-TEST_F(RenderTest, LineWidthGoesFromStartToEndWidth) {
+// The soft edge is the texture's: the quad reaches the width plus the fringe, one side at u = 0 and
+// the other at u = 1, and the texture is solid for the width's share of the radius, then fades.
+TEST_F(RenderTest, LineWidthAndSoftEdgeComeFromTheQuadAndItsTexture) {
     auto* line = Node::Create("Line")->AddComponent<LineRenderer>();
     line->SetPositions({{0, 0}, {2, 0}});
     line->startWidth = 0.2f;
     line->endWidth = 0.6f;
-    line->numCapVertices = 0;
-    Mesh m = Tessellate(*line, 0);
-    ASSERT_EQ(m.v.size(), 6u);
-    // Vertices: start left, start right, end right, end left (then the centre points).
-    EXPECT_NEAR(std::fabs(m.v[0].y - m.v[1].y), 20, 1e-3);
-    EXPECT_NEAR(std::fabs(m.v[3].y - m.v[2].y), 60, 1e-3);
-    EXPECT_NEAR(m.v[0].x, 0, 1e-3);
-    EXPECT_NEAR(m.v[2].x, 200, 1e-3);
-}
-
-TEST_F(RenderTest, LineSoftEdgeFadesToClearOutsideTheWidth) {
-    auto* line = Node::Create("Line")->AddComponent<LineRenderer>();
-    line->SetPositions({{0, 0}, {1, 0}});
-    line->startWidth = line->endWidth = 0.1f;
-    line->numCapVertices = 0;
+    std::vector<LineBatch::Point> pts;
+    float core = 0;
+    ASSERT_TRUE(line->Band(Affine2D{100, 0, 0, 100, 0, 0, 0}, 100, false, 2, 1, pts, core));
+    ASSERT_EQ(pts.size(), 2u);
+    EXPECT_NEAR(pts[0].half, 10 + 2, 1e-3);
+    EXPECT_NEAR(pts[1].half, 30 + 2, 1e-3);
+    EXPECT_NEAR(core, 40.f / 44.f, 1e-4);
     Mesh m = Tessellate(*line, 2);
-    int clear = 0;
-    for (const Vertex& v : m.v) {
-        float off = std::fabs(v.y);
-        if (v.a == 0) {
-            ++clear;
-            EXPECT_NEAR(off, 7, 1e-3);   // half width 5 + 2 pixels of edge
-        } else {
-            EXPECT_TRUE(std::fabs(off - 5) < 1e-3f || off < 1e-3f) << off;   // the rim or the centre line
-        }
-    }
-    EXPECT_EQ(clear, 4);
+    ASSERT_EQ(m.v.size(), 4u);
+    EXPECT_NEAR(m.v[0].y, 12, 1e-3);
+    EXPECT_FLOAT_EQ(m.v[0].u, 0);
+    EXPECT_NEAR(m.v[1].y, -12, 1e-3);
+    EXPECT_FLOAT_EQ(m.v[1].u, 1);
+    EXPECT_NEAR(m.v[2].y, 32, 1e-3);
+    EXPECT_NEAR(m.v[3].y, -32, 1e-3);
+
+    // The disc of a line solid for 3/4 of its radius: solid at the centre and to 3/4, clear at the rim.
+    const int n = LineBatch::kTextureSize, mid = n / 2;
+    std::vector<uint8_t> disc = LineBatch::DiscPixels(LineBatch::CoreKey(0.75f));
+    auto alpha = [&](int x, int y) { return disc[(static_cast<size_t>(y) * n + x) * 4 + 3]; };
+    EXPECT_EQ(alpha(mid, mid), 255);
+    EXPECT_EQ(alpha(mid + n * 3 / 8 - 1, mid), 255);
+    EXPECT_EQ(alpha(n - 1, mid), alpha(mid, n - 1));   // round
+    EXPECT_LT(alpha(n - 1, mid), 40);
+    EXPECT_EQ(alpha(0, 0), 0);
+    for (int x = mid; x + 1 < n; ++x) EXPECT_GE(alpha(x, mid), alpha(x + 1, mid));
+    EXPECT_EQ(disc[0], 255);   // white: the vertex colour tints it
 }
 
 // The outline is the line widened on each side: solid past the line's own soft edge for half its
@@ -97,29 +99,22 @@ TEST_F(RenderTest, LineOutlineIsWiderInItsOwnColourAndFadesWithTheLine) {
     auto* line = Node::Create("Line")->AddComponent<LineRenderer>();
     line->SetPositions({{0, 0}, {1, 0}});
     line->startWidth = line->endWidth = 0.1f;
-    line->numCapVertices = 0;
     line->colorGradient.SetKeys({{Color::White(), 0}, {Color::White(), 1}}, {{0.5f, 0}, {0.5f, 1}});
-    Mesh none;
-    line->TessellateOutline(Affine2D{100, 0, 0, 100, 0, 0, 0}, 100, 2, none.v, none.i);
-    EXPECT_TRUE(none.v.empty());
+    const Affine2D px{100, 0, 0, 100, 0, 0, 0};
+    std::vector<LineBatch::Point> pts;
+    float core = 0;
+    EXPECT_FALSE(line->Band(px, 100, true, 2, 1, pts, core));
 
     line->outlineWidth = 0.1f;
     line->outlineColor = Color::Rgb255(0x2A, 0x5F, 0xA8);
-    Mesh m;
-    line->TessellateOutline(Affine2D{100, 0, 0, 100, 0, 0, 0}, 100, 2, m.v, m.i);
-    ASSERT_FALSE(m.v.empty());
-    for (const Vertex& v : m.v) {
-        EXPECT_EQ(v.r, 0x2A);
-        EXPECT_EQ(v.g, 0x5F);
-        EXPECT_EQ(v.b, 0xA8);
-        float off = std::fabs(v.y);
-        if (v.a == 0) {
-            EXPECT_NEAR(off, 5 + (2 + 5) + (2 + 5), 1e-3);   // half width, line's edge + solid half, fade
-        } else {
-            EXPECT_TRUE(std::fabs(off - 12) < 1e-3f || off < 1e-3f) << off;
-            EXPECT_EQ(v.a, 128);
-        }
+    ASSERT_TRUE(line->Band(px, 100, true, 2, 1, pts, core));
+    for (const LineBatch::Point& p : pts) {
+        EXPECT_NEAR(p.half, 5 + (2 + 5) + (2 + 5), 1e-3);   // half width, line's edge + solid half, fade
+        EXPECT_NEAR(p.color.r * 255, 0x2A, 0.5);
+        EXPECT_NEAR(p.color.b * 255, 0xA8, 0.5);
+        EXPECT_FLOAT_EQ(p.color.a, 0.5f);
     }
+    EXPECT_NEAR(core, 12.f / 19.f, 1e-4);
     EXPECT_TRUE(line->HasUnderlay());
     line->outlineColor.a = 0;
     EXPECT_FALSE(line->HasUnderlay());
@@ -128,17 +123,46 @@ TEST_F(RenderTest, LineOutlineIsWiderInItsOwnColourAndFadesWithTheLine) {
 TEST_F(RenderTest, LineColoursFollowTheGradientAlongTheLength) {
     auto* line = Node::Create("Line")->AddComponent<LineRenderer>();
     line->SetPositions({{0, 0}, {1, 0}, {4, 0}});
-    line->numCapVertices = 0;
     line->colorGradient.SetKeys({{Color(1, 0, 0), 0}, {Color(0, 0, 1), 1}}, {{1, 0}, {0, 1}});
     Mesh m = Tessellate(*line, 0);
-    // The middle point is a quarter of the way along.
-    ASSERT_GE(m.v.size(), 8u);
+    // A pair of vertices a point; the middle point is a quarter of the way along.
+    ASSERT_EQ(m.v.size(), 6u);
     EXPECT_EQ(m.v[0].r, 255);
     EXPECT_EQ(m.v[2].r, 191);
-    EXPECT_EQ(m.v[2].b, 64);
+    EXPECT_EQ(m.v[3].b, 64);
     EXPECT_EQ(m.v[2].a, 191);
-    EXPECT_EQ(m.v[8].b, 255);
-    EXPECT_EQ(m.v[8].a, 0);
+    EXPECT_EQ(m.v[4].b, 255);
+    EXPECT_EQ(m.v[5].a, 0);
+}
+
+// A drawn line is a chain of two-point renderers: in a frame they continue one strip (no cap or
+// corner between them) and go out as one draw; a renderer that does not start where the last one
+// ended, or is wider, starts a strip of its own.
+TEST_F(RenderTest, ConsecutiveSegmentsOfALineShareOneStripAndOneDraw) {
+    auto segment = [&](Vec3 a, Vec3 b, float width) {
+        auto* r = Node::Create("Segment")->AddComponent<LineRenderer>();
+        r->SetPositions({a, b});
+        r->startWidth = r->endWidth = width;
+        r->numCapVertices = 6;
+        return r;
+    };
+    auto* first = segment({0, 0}, {1, 0}, 0.3f);
+    segment({1, 0}, {2, 0.2f}, 0.3f);
+    segment({2, 0.2f}, {3, 0.2f}, 0.3f);
+    App::RunFrames(1);
+    ASSERT_EQ(Null().Draws().size(), 1u);
+    const auto& d = Null().Draws()[0];
+    EXPECT_EQ(d.source, first);
+    EXPECT_NE(d.texture, 0u);
+    EXPECT_EQ(d.indexCount, 3 * (3 * 2 + 2 * 2));   // three quads and two caps
+    EXPECT_EQ(d.vertexCount, 4 * 2 + 2 * 4);
+
+    segment({5, 0}, {6, 0}, 0.3f);     // apart: caps of its own, same draw
+    segment({6, 0}, {7, 0}, 0.5f);     // wider: another texture, another draw
+    App::RunFrames(1);
+    ASSERT_EQ(Null().Draws().size(), 2u);
+    EXPECT_EQ(Null().Draws()[0].indexCount, 3 * (4 * 2 + 4 * 2));
+    EXPECT_NE(Null().Draws()[0].texture, Null().Draws()[1].texture);
 }
 
 namespace {

@@ -61,18 +61,18 @@ TEST_F(RenderTest, LineOutlinesDrawUnderEverythingOfTheirOrder) {
     auto* a = addLine("A", 5, 0.05f);
     auto* sprite = AddSprite("S", nullptr, 5, TestSprite());
     auto* b = addLine("B", 5, 0.05f);
-    auto* plain = addLine("Plain", 5, 0);
+    addLine("Plain", 5, 0);   // joins B's draw
     auto* above = addLine("Above", 6, 0.05f);
     App::RunFrames(1);
     std::vector<std::pair<const Object*, bool>> drawn;   // (source, is an outline)
     for (auto& r : Null().Draws()) {
         const Vertex& v = Null().Vertices()[static_cast<size_t>(r.firstVertex)];
-        drawn.push_back({r.source, r.texture == 0 && v.r == 0x2A && v.g == 0x5F && v.b == 0xA8});
+        drawn.push_back({r.source, v.r == 0x2A && v.g == 0x5F && v.b == 0xA8});
     }
+    // Lines one after another with one texture go out as one draw, named by the first of them.
     using P = std::pair<const Object*, bool>;
-    EXPECT_EQ(drawn, (std::vector<P>{P{below, true}, P{below, false}, P{a, true}, P{b, true}, P{a, false},
-                                     P{sprite, false}, P{b, false}, P{plain, false}, P{above, true},
-                                     P{above, false}}));
+    EXPECT_EQ(drawn, (std::vector<P>{P{below, true}, P{below, false}, P{a, true}, P{a, false}, P{sprite, false},
+                                     P{b, false}, P{above, true}, P{above, false}}));
 }
 
 TEST_F(RenderTest, SpriteQuadCoversItsWorldSizeAroundThePivot) {
