@@ -66,6 +66,6 @@ void Image::Render(RenderFrame& frame) {
     }
     UVQuad quads[9];
     int n = BuildQuads(quads);
-    for (int i = 0; i < n; ++i) frame.AddQuad(quads[i].min, quads[i].max, quads[i].uvMin, quads[i].uvMax, c);
+    for (int i = 0; i < n; ++i) frame.AddQuad(quads[i].min, quads[i].max, quads[i].uvMin, quads[i].uvMax, c, n > 1);
     frame.Submit(tex, this);
 }

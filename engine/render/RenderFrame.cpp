@@ -24,7 +24,7 @@ Vertex RenderFrame::MakeVertex(Vec2 p, Color c, Vec2 uv) {
 
 TextureId RenderFrame::SpriteTexture(const Sprite& sprite) { return SpriteTextures::Get(backend, sprite, rasterScale); }
 
-void RenderFrame::AddQuad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color color) {
+void RenderFrame::AddQuad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color color, bool snap) {
     Vec2 p[4] = {toPixels.Apply(Vec3{min.x, min.y}).xy(), toPixels.Apply(Vec3{max.x, min.y}).xy(),
                  toPixels.Apply(Vec3{max.x, max.y}).xy(), toPixels.Apply(Vec3{min.x, max.y}).xy()};
     // SDL2's software renderer fills two triangles with slightly different texture mappings (a seam
@@ -35,8 +35,14 @@ void RenderFrame::AddQuad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color colo
     auto near = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
     bool upright = near(p[0].y, p[1].y) && near(p[3].y, p[2].y) && near(p[0].x, p[3].x) && near(p[1].x, p[2].x);
     if (upright) {
-        p[1].y = p[0].y, p[2].y = p[3].y;
-        p[3].x = p[0].x, p[2].x = p[1].x;
+        // The rectangle copy rounds each quad's place and size apart: two slices meeting between
+        // pixels leave a row or column of neither (a seam). Whole pixels meet exactly.
+        if (snap) {
+            p[0] = {std::round(p[0].x), std::round(p[0].y)};
+            p[2] = {std::round(p[2].x), std::round(p[2].y)};
+        }
+        p[1] = {p[2].x, p[0].y};
+        p[3] = {p[0].x, p[2].y};
     }
     bool diagonal02Falls = (p[2].x - p[0].x) * (p[2].y - p[0].y) > 0;   // 0–2 runs top-left → bottom-right
     int base = static_cast<int>(vertices.size());

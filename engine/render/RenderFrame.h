@@ -31,7 +31,9 @@ public:
     // The texture of a sprite at the frame's raster scale (0 while missing).
     TextureId SpriteTexture(const Sprite& sprite);
     // Adds a quad in node space (corners min/max) with sprite coordinates (0..1, y up) and a colour.
-    void AddQuad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color color);
+    // `snap`: an upright quad's edges go to whole pixels, so that quads sharing an edge (the slices
+    // of a 9-sliced image) meet on the same pixel line on every renderer.
+    void AddQuad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color color, bool snap = false);
     // Sends the scratch geometry with `texture` (once per clip rectangle) and clears it. Lines
     // waiting in the line batch go first.
     void Submit(TextureId texture, const Object* source);

@@ -63,7 +63,7 @@ void SpriteRenderer::Render(RenderFrame& frame) {
         }
         Color c = color;
         c.a *= frame.alpha;
-        frame.AddQuad(q.min, q.max, q.uvMin, q.uvMax, c);
+        frame.AddQuad(q.min, q.max, q.uvMin, q.uvMax, c, n > 1);
     }
     frame.Submit(tex, this);
 }

@@ -22,11 +22,14 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 struct Rgb {
@@ -188,6 +191,129 @@ TEST_P(RenderVisual, ADrawnLineIsWhiteWithABlueEdgeThatStaysUnderItsSegments) {
     EXPECT_TRUE(Near(PixelAt(shot, 120, 309), {0x2A, 0x5F, 0xA8}, 40));   // 10.5 pixels out: the edge
     EXPECT_TRUE(Near(PixelAt(shot, 120, 300), {0xEA, 0xF6, 0xFB}));       // 20 pixels out: the background
     EXPECT_TRUE(Near(PixelAt(shot, 69, 320), {0x2A, 0x5F, 0xA8}, 40));    // round the start cap
+    SDL_UnlockSurface(shot);
+    SDL_FreeSurface(shot);
+}
+
+// A 9-sliced image whose joints fall between pixels: the slices meet with no row or column of the
+// background between them (the software renderer copies each slice as a rectangle of its own).
+TEST_P(RenderVisual, ASlicedImageShowsNoSeamAtItsJoints) {
+    auto* cam = Node::Create("Camera")->AddComponent<Camera>();
+    cam->backgroundColor = Color::Rgb255(0x20, 0x20, 0x20);
+    Node* canvasNode = Node::Create("Canvas");
+    canvasNode->AddComponent<RectTransform>();
+    canvasNode->AddComponent<Canvas>();
+    // Canvas units are half a window pixel: an odd size and a fractional place put every joint
+    // of the 10 × 8 pixel borders off the pixel grid.
+    auto* rt = Node::Create("Panel", canvasNode)->AddComponent<RectTransform>();
+    rt->sizeDelta = {301, 203};
+    rt->anchoredPosition = {0.6f, -0.3f};
+    auto* image = rt->node()->AddComponent<Image>();
+    image->sprite = Resources::LoadSprite("Test#panel");
+    ASSERT_NE(image->sprite, nullptr);
+    image->type = ImageType::Sliced;
+    image->color = Color::Rgb255(0x4C, 0xD9, 0x64);
+
+    App::RunFrames(3);
+    std::string path = std::string(MIRELO_BINARY_DIR) + (GetParam() ? "/sliced_software.png" : "/sliced_gl.png");
+    ASSERT_TRUE(RenderSystem::Get().SaveScreenshot(path));
+    SDL_Surface* shot = IMG_Load(path.c_str());
+    ASSERT_NE(shot, nullptr) << IMG_GetError();
+    SDL_LockSurface(shot);
+    // The panel spans about x 105..255, y 269..371; its rounded corners are 5 × 4 pixels. Every pixel
+    // inside it, past its rim and its corners, is the panel's colour.
+    int seams = 0;
+    for (int y = 270; y <= 370; ++y)
+        for (int x = 106; x <= 254; ++x) {
+            bool corner = (x < 112 || x > 248) && (y < 276 || y > 364);
+            if (!corner && !Near(PixelAt(shot, x, y), {0x4C, 0xD9, 0x64}, 16)) ++seams;
+        }
+    EXPECT_EQ(seams, 0);
+    SDL_UnlockSurface(shot);
+    SDL_FreeSurface(shot);
+}
+
+// Water along a line, straight down and slanting: one colour across its middle on both renderers
+// (no lighter seam where the triangles of a segment meet).
+TEST_P(RenderVisual, WaterShowsNoSeamDownItsMiddle) {
+    auto* cam = Node::Create("Camera")->AddComponent<Camera>();
+    cam->backgroundColor = Color::Rgb255(0xEA, 0xF6, 0xFB);
+    auto* water = Node::Create("Water")->AddComponent<LineRenderer>();
+    // 50 pixels per unit around (180, 320): down x = 120.5 px, then slanting to the lower right.
+    water->SetPositions({{-1.19f, 4, 0}, {-1.19f, 0, 0}, {1.5f, -4, 0}});
+    water->startWidth = water->endWidth = 0.23f;
+    water->numCapVertices = 6;
+    const Color blue = Color::Rgb255(0, 149, 241);
+    water->colorGradient.SetKeys({{blue, 0}, {blue, 1}}, {{1, 0}, {1, 1}});
+    App::RunFrames(3);
+    std::string path = std::string(MIRELO_BINARY_DIR) + (GetParam() ? "/water_software.png" : "/water_gl.png");
+    ASSERT_TRUE(RenderSystem::Get().SaveScreenshot(path));
+    SDL_Surface* shot = IMG_Load(path.c_str());
+    ASSERT_NE(shot, nullptr) << IMG_GetError();
+    SDL_LockSurface(shot);
+    // Within 2 pixels of the centre line (the water is 5.75 pixels wide each side).
+    int off = 0;
+    for (float t = 0.05f; t < 0.95f; t += 0.005f) {
+        Vec2 a = t < 0.5f ? Vec2{-1.19f, 4} : Vec2{-1.19f, 0}, b = t < 0.5f ? Vec2{-1.19f, 0} : Vec2{1.5f, -4};
+        Vec2 w = Vec2::Lerp(a, b, t < 0.5f ? t * 2 : t * 2 - 1);
+        Vec2 d = (b - a).Normalized(), n{-d.y, d.x};
+        for (float s = -2; s <= 2; s += 0.5f) {
+            Vec2 p{180 + (w.x + n.x * s / 50) * 50, 320 - (w.y + n.y * s / 50) * 50};
+            if (!Near(PixelAt(shot, static_cast<int>(p.x), static_cast<int>(p.y)), {0, 149, 241}, 14)) ++off;
+        }
+    }
+    EXPECT_EQ(off, 0);
+    SDL_UnlockSurface(shot);
+    SDL_FreeSurface(shot);
+}
+
+// The drawn line's blue edge at one window pixel a pixel: anti-aliased, so the edge of a slanting
+// line moves down smoothly from column to column instead of in whole-pixel steps. Each column's
+// edge position is read from the coverage of the pixels it crosses; a straight edge leaves them
+// on a straight line.
+TEST_P(RenderVisual, ADrawnLinesEdgeIsSmoothAlongASlant) {
+    auto* cam = Node::Create("Camera")->AddComponent<Camera>();
+    const Color bg = Color::Rgb255(0xEA, 0xF6, 0xFB);
+    cam->backgroundColor = bg;
+    // As the game draws one: two-point segments with round caps and an outline, rising 1 in 5.
+    for (int i = 0; i < 6; ++i) {
+        auto* s = Node::Create("Segment")->AddComponent<LineRenderer>();
+        const float x = static_cast<float>(i);
+        s->SetPositions({{-3 + x, -0.6f + 0.2f * x, 0}, {-2 + x, -0.4f + 0.2f * x, 0}});
+        s->startWidth = s->endWidth = 0.3f;
+        s->numCapVertices = 6;
+        s->outlineWidth = 0.06f;
+        s->outlineColor = Color::Rgb255(0x2A, 0x5F, 0xA8);
+        s->sortingOrder = -120;
+    }
+    App::RunFrames(3);
+    std::string path = std::string(MIRELO_BINARY_DIR) + (GetParam() ? "/line_slant_software.png" : "/line_slant_gl.png");
+    ASSERT_TRUE(RenderSystem::Get().SaveScreenshot(path));
+    SDL_Surface* shot = IMG_Load(path.c_str());
+    ASSERT_NE(shot, nullptr) << IMG_GetError();
+    SDL_LockSurface(shot);
+    // Columns x = 60 … 300; the line's centre is at y = 320 - (x - 180) / 5 in pixels. Above it,
+    // from 20 pixels up, the red channel falls from the background's to the edge's darkest:
+    // summed coverage gives where the edge begins.
+    std::vector<double> edge;
+    for (int x = 60; x <= 300; ++x) {
+        int centre = static_cast<int>(320 - (x - 180) / 5.0);
+        int darkest = centre;
+        for (int y = centre - 20; y <= centre; ++y)
+            if (PixelAt(shot, x, y).r < PixelAt(shot, x, darkest).r) darkest = y;
+        const double floor = PixelAt(shot, x, darkest).r, top = bg.r * 255;
+        double covered = 0;
+        for (int y = centre - 20; y < darkest; ++y) covered += (top - PixelAt(shot, x, y).r) / (top - floor);
+        edge.push_back(darkest - covered);
+    }
+    // A least-squares line through the edge positions, and how far they stray from it.
+    double n = static_cast<double>(edge.size()), sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (size_t i = 0; i < edge.size(); ++i) sx += i, sy += edge[i], sxx += double(i) * i, sxy += i * edge[i];
+    double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx), at0 = (sy - slope * sx) / n;
+    double worst = 0;
+    for (size_t i = 0; i < edge.size(); ++i) worst = std::max(worst, std::fabs(edge[i] - (at0 + slope * i)));
+    EXPECT_NEAR(slope, -0.2, 0.02);
+    EXPECT_LT(worst, 0.3) << "the edge steps instead of sloping";
     SDL_UnlockSurface(shot);
     SDL_FreeSurface(shot);
 }
