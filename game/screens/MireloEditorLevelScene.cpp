@@ -2,6 +2,7 @@
 
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Localization.h"
 #include "engine/resources/Reflection.h"
 #include "game/frame/AudioPlayer.h"
 #include "game/frame/Utils.h"
@@ -94,10 +95,18 @@ void MireloEditorLevelScene::MoreClicked() {
     LevelMan::Instance()->FetchMoreLevels(type, [self, type, firstNew](bool ok, const std::optional<LevelList>& added) {
         MireloEditorLevelScene* lobby = self.Get();
         if (!lobby || lobby->currentType != type) return;
-        if (ok && added && added->empty()) {
+        if (!ok || (added && added->empty())) {
+            // The cards shown stay as they are; only the notice tells.
             lobby->loading = false;
             Utils::HideLoading();
-            NoticeComponent::CreateAndPopYes("That is every level of this list for now.", nullptr);
+            if (ok) {
+                NoticeComponent::CreateAndPopYes("That is every level of this list for now.", nullptr);
+                return;
+            }
+            NoticeComponent::CreateAndPopYesNo("Connection Error, Please Try Again!", "Retry",
+                                               Localization::Translate("cancel_title"), [self] {
+                if (MireloEditorLevelScene* again = self.Get()) again->MoreClicked();
+            }, nullptr);
             return;
         }
         const LevelList* stored = LevelMan::Instance()->GetLevelConfigs(type);

@@ -226,7 +226,16 @@ TEST_F(LobbyTest, MoreAddsTheNextLevelsOfTheListUntilThereAreNoMore) {
     for (const ServerLevelConfig& level : lobby->levels) ids.insert(level._id);
     EXPECT_EQ(ids.size(), 31u) << "no level twice";
 
+    // A failed More keeps the cards and offers to ask again.
+    shared.Stop();
     Replay(R"({"press": "MireloEditorLevelScene.MoreClicked"})" "\n" R"({"network": 5})");
+    App::RunFrames(1);
+    EXPECT_EQ(NoticeText(), "Connection Error, Please Try Again!");
+    EXPECT_EQ(lobby->levels.size(), 31u);
+    EXPECT_EQ(Status(lobby), "") << "the page still shows its cards";
+    EXPECT_NE(Card(lobby, 0), nullptr);
+    shared.Start();
+    Replay(R"({"press": "NoticeComponent.ConfirmClicked"})" "\n" R"({"network": 5})");
     App::RunFrames(1);
     EXPECT_EQ(NoticeText(), "That is every level of this list for now.");
     EXPECT_EQ(lobby->levels.size(), 31u);
