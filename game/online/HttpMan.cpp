@@ -50,6 +50,15 @@ auto LogOnly(const char* prefix) {
     return [prefix](bool success, const std::string&) { Log::Info(std::string(prefix) + (success ? "True" : "False")); };
 }
 
+// The session calls that cannot succeed before a log-in answer (false, absent) at once and send
+// nothing; true when it answered.
+template <class Callback>
+bool AnsweredWithoutSession(const std::string& token, const Callback& callback) {
+    if (!token.empty()) return false;
+    if (callback) callback(false, std::nullopt);
+    return true;
+}
+
 }  // namespace
 
 std::string HttpMan::GetServerUrl() {
@@ -100,21 +109,29 @@ void HttpMan::Login(const std::string& facebookToken, BoolCallback callback) {
     });
 }
 
+template <class Record>
+Record HttpMan::SessionRecord() const {
+    Record record;
+    record.token = token;
+    record.v = Constant::ApiVersion;
+    return record;
+}
+
+template <class Record>
+Record HttpMan::LevelRecord(const std::string& content) const {
+    Record record = SessionRecord<Record>();
+    record.content = content;
+    record.playerName = PlayerMan::Instance()->GetPlayerName();
+    return record;
+}
+
 void HttpMan::UploadLevel(const std::string& content, BoolCallback callback) {
-    ::UploadLevel param;
-    param.token = token;
-    param.v = Constant::ApiVersion;
-    param.content = content;
-    param.playerName = PlayerMan::Instance()->GetPlayerName();
+    const auto param = LevelRecord<::UploadLevel>(content);
     Post(ProtocolName_UPLOAD_LEVEL, true, ToJsonText(param), DataHandler<BaseResult>("upload level result:", std::move(callback)));
 }
 
 void HttpMan::EditLevel(const std::string& content, int id, BoolCallback callback) {
-    ::EditLevel param;
-    param.token = token;
-    param.v = Constant::ApiVersion;
-    param.content = content;
-    param.playerName = PlayerMan::Instance()->GetPlayerName();
+    auto param = LevelRecord<::EditLevel>(content);
     param.id = id;
     Post(ProtocolName_EDIT_LEVEL, true, ToJsonText(param), DataHandler<BaseResult>("edit level result:", std::move(callback)));
 }
@@ -125,8 +142,7 @@ void HttpMan::FetchReviewLevels(LevelsCallback resultAction) {
 }
 
 void HttpMan::FetchMyLevels(LevelsCallback resultAction) {
-    TokenOnly param{token, Constant::ApiVersion};
-    Post(ProtocolName_FETCH_MY_LEVELS, true, ToJsonText(param),
+    Post(ProtocolName_FETCH_MY_LEVELS, true, ToJsonText(SessionRecord<TokenOnly>()),
          DataHandler<FetchLevelsResult>("fetch level result:", std::move(resultAction)));
 }
 
@@ -184,13 +200,8 @@ void HttpMan::AddLevelWinCount(int levelId, BoolCallback resultAction) {
 }
 
 void HttpMan::UpdateLeaderboard(int starCount, StarCallback callback) {
-    if (token.empty()) {
-        if (callback) callback(false, std::nullopt);
-        return;
-    }
-    ::UpdateLeaderboard param;
-    param.token = token;
-    param.v = Constant::ApiVersion;
+    if (AnsweredWithoutSession(token, callback)) return;
+    auto param = SessionRecord<::UpdateLeaderboard>();
     param.starCount = starCount;
     param.country = Utils::GetCountry();
     Post(ProtocolName_LEADERBOARD_UPDATE, true, ToJsonText(param),
@@ -209,13 +220,8 @@ void HttpMan::FetchLeaderboardList(LeaderboardType type, const std::string& coun
 }
 
 void HttpMan::FetchMyLeaderboard(LeaderboardType type, RowCallback resultAction) {
-    if (token.empty()) {
-        if (resultAction) resultAction(false, std::nullopt);
-        return;
-    }
-    FetchLeaderboard param;
-    param.token = token;
-    param.v = Constant::ApiVersion;
+    if (AnsweredWithoutSession(token, resultAction)) return;
+    auto param = SessionRecord<FetchLeaderboard>();
     param.type = type;
     param.country = Utils::GetCountry();
     Post(ProtocolName_LEADERBOARD_ME, true, ToJsonText(param),

@@ -62,6 +62,12 @@ public:
     void FetchMyLeaderboard(LeaderboardType type, RowCallback resultAction);
 
 private:
+    // A request of the session: the token of the last log-in and the protocol version filled.
+    template <class Record>
+    Record SessionRecord() const;
+    // An upload or edit: a session request with the level text and the author's name.
+    template <class Record>
+    Record LevelRecord(const std::string& content) const;
     // Posts `body` to the path (with its checksum when asked) and hands the reply to `handle`.
     void Post(ProtocolName name, bool isCheckSum, const std::string& body,
               std::function<void(bool, const std::string&)> handle);
