@@ -15,6 +15,7 @@
 #include "game/online/OnlineScreens.h"
 #include "game/player/PlayerMan.h"
 #include "game/player/RewardedVideo.h"
+#include "game/screens/FBLoginComponent.h"
 #include "game/screens/MireloRateComponent.h"
 #include "game/screens/MireloSuccessComponent.h"
 #include "game/screens/NoticeComponent.h"
@@ -84,6 +85,14 @@ public:
     int GetLevel() const override { return PlayerMan::Instance()->GetLevel(); }
 };
 
+class ScreensFbLogin final : public FbLoginPopup {
+public:
+    void Pop(FacebookManager::LoginCallback closed) override {
+        // Without the view the log-in still ends: as if the player closed it.
+        if (!FBLoginComponent::CreateAndPop(closed) && closed) closed(std::nullopt);
+    }
+};
+
 class LogicStart final : public DataStart {
 public:
     bool StartGame() override { return LogicMan::Instance()->StartGame(); }
@@ -102,6 +111,7 @@ void RegisterGameSeams() {
     static EconomyChestRoom chestRoom;
     static ScreensForOnline onlineNotices;
     static PlayerRecordProgress progress;
+    static ScreensFbLogin fbLogin;
     Seam<RewardedVideo>::Set(&rewardedVideo);
     Seam<PlayScreens>::Set(&screens);
     Seam<DataStart>::Set(&start);
@@ -111,4 +121,5 @@ void RegisterGameSeams() {
     Seam<ChestRoomScreen>::Set(&chestRoom);
     Seam<OnlineNotices>::Set(&onlineNotices);
     Seam<PlayerProgress>::Set(&progress);
+    Seam<FbLoginPopup>::Set(&fbLogin);
 }

@@ -33,5 +33,7 @@ public:
     static std::string PackageName();
     // Build switches. Shipped as a release build; a developer build (or a test) flips them.
     static inline ::ServerType ServerType = ServerType_Release;
-    static inline bool IsDebug = false;   // free hint and step back, debug panel behind settings
+    // Free hint and step back, the debug panels behind the settings button: set by the build
+    // (MIRELO_DEBUG_BUILD, off in a player's build); tests flip it.
+    static bool IsDebug;
 };

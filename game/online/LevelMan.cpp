@@ -142,7 +142,7 @@ void LevelMan::DoFbLogin(FacebookManager::LoginCallback endAction, bool popup) {
             fbPopup->Pop(std::move(endAction));
             return;
         }
-        // Without the pop-up the player still gets the SDK's own log-in.
+        // Without the pop-up (a test that set none) the player still gets the SDK's own log-in.
     }
     Utils::ShowLoading();
     FacebookManager::Instance()->FBLogin([endAction](const std::optional<FBLoginResponse>& answer) {

@@ -4,9 +4,14 @@
 #include "game/screens/BackKey.h"
 #include "game/screens/ButtonConfig.h"
 #include "game/screens/LevelBottomTabs.h"
+#include "game/screens/FBLoginComponent.h"
 #include "game/screens/LevelsMan.h"
 #include "game/screens/MireloChallengeItemComponent.h"
+#include "game/screens/MireloDebugComponent.h"
 #include "game/screens/MireloEditorLevelScene.h"
+#include "game/screens/MireloHttpDebugComponent.h"
+#include "game/screens/MireloLeaderboardItemComponent.h"
+#include "game/screens/MireloLeaderboardScene.h"
 #include "game/screens/MireloLevelItemComponent.h"
 #include "game/screens/MireloMyLevelScene.h"
 #include "game/screens/MireloLevelScene.h"
@@ -37,4 +42,9 @@ void RegisterScreensTypes() {
     Reflection::Register<ButtonConfig>("ButtonConfig");
     Reflection::Register<ScreensShowcase>("ScreensShowcase");
     Reflection::Register<StartScene>("StartScene");
+    Reflection::Register<FBLoginComponent>("FBLoginComponent");
+    Reflection::Register<MireloLeaderboardScene>("MireloLeaderboardScene");
+    Reflection::Register<MireloLeaderboardItemComponent>("MireloLeaderboardItemComponent");
+    Reflection::Register<MireloDebugComponent>("MireloDebugComponent");
+    Reflection::Register<MireloHttpDebugComponent>("MireloHttpDebugComponent");
 }

@@ -14,6 +14,7 @@
 #include "game/gameplay/GameMan.h"
 #include "game/online/LevelMan.h"
 #include "game/player/PlayerMan.h"
+#include "game/screens/MireloDebugComponent.h"
 #include "game/screens/NoticeComponent.h"
 #include "game/screens/SettingComponent.h"
 #include "game/services/AdsManager.h"
@@ -75,7 +76,9 @@ void StartScene::OnBackPressed() {
 
 void StartScene::SettingClicked() {
     AudioPlayer::Instance()->PlayEffectByKey("button");
-    SettingComponent::CreateAndPop();
+    // A debug build opens the testers' panel instead (the settings are one button further).
+    if (AppConstant::IsDebug) MireloDebugComponent::CreateAndPop();
+    else SettingComponent::CreateAndPop();
 }
 
 void StartScene::SkinClicked() {

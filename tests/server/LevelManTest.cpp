@@ -1,49 +1,17 @@
 // The challenge-level client of the game, headless, against the real server on loopback.
 #include "game/online/LevelMan.h"
 
-#include "engine/platform/HttpClient.h"
-#include "engine/platform/Prefs.h"
-#include "game/config/ConfigMan.h"
-#include "game/frame/DialogManager.h"
-#include "game/frame/HttpManager.h"
-#include "game/player/PlayerMan.h"
-#include "game/screens/NoticeComponent.h"
-#include "tests/engine/platform/LoopbackServer.h"
-#include "tests/game/screens/ScreensFixture.h"
-#include "tests/server/ServerFixture.h"
+#include "tests/server/OnlineGameFixture.h"
 
 #include <gmock/gmock.h>
 
 namespace {
 
-const std::string kNoNotice = "<no notice>";
 const std::string kLevel = R"({"width":6,"height":8,"bricks":[{"x":1,"y":2,"id":3,"r":0,"g":0}],"hints":[]})";
 
-// The screens fixture gives the notices their canvas and the SDK its callback node.
-class LevelManTest : public ScreensTest {
+class LevelManTest : public OnlineGameTest {
 protected:
-    void SetUp() override {
-        ScreensTest::SetUp();
-        if (HasFatalFailure()) return;
-        GameServerOptions options;
-        options.appSecret = "app-secret";
-        server = std::make_unique<RunningServer>(*data.store, options);
-        ConfigMan::Instance()->serverConfig.release = {"http://127.0.0.1", std::to_string(server->port), "app-secret"};
-        Prefs::SetString("deviceId", "device-1");
-        Prefs::SetString("country", "DE");
-    }
-    void TearDown() override {
-        ScreensTest::TearDown();
-        server.reset();
-    }
-    // The server goes away: every request from now on fails.
-    void StopServer() {
-        HttpClient::Get().Reset();
-        server.reset();
-    }
     static LevelMan* Levels() { return LevelMan::Instance(); }
-    static PlayerInfo& Record() { return PlayerMan::Instance()->player; }
-    static bool RunUntil(const std::function<bool()>& done) { return PumpUntil(done, [] { App::RunFrames(1); }); }
     // Approved levels by another player, newest last.
     std::vector<int64_t> Publish(int count) {
         const int64_t author = data.store->LoginPlayer("author-device", "", "FR", 1);
@@ -62,14 +30,6 @@ protected:
         RunUntil([&] { return outcome.has_value(); });
         return outcome;
     }
-    static std::string NoticeText() {
-        Node* top = DialogManager::Instance()->TopDialog();
-        NoticeComponent* notice = top ? top->GetComponent<NoticeComponent>() : nullptr;
-        return notice && notice->lbInfo ? notice->lbInfo->text : kNoNotice;
-    }
-
-    ServerData data;
-    std::unique_ptr<RunningServer> server;
 };
 
 TEST_F(LevelManTest, ASecondFetchInFlightIsDroppedAndTheListIsReadToItsEnd) {

@@ -13,9 +13,7 @@ namespace {
 
 // Seams whose implementation is not built yet. Whoever builds one registers it in game/boot and
 // takes its line out of this list.
-const std::set<std::string> kAwaiting = {
-    "FbLoginPopup",       // the pop-up asking for the social log-in
-};
+const std::set<std::string> kAwaiting = {};
 
 class BootSeams : public TestGame {};
 
