@@ -43,6 +43,7 @@ void MireloLeaderboardScene::Start() {
 }
 
 void MireloLeaderboardScene::OnDestroy() {
+    if (IsLoading()) Utils::HideLoading();   // an answer still on its way comes into nothing
     AudioPlayer::Instance()->ClearAll();
     DialogManager::Instance()->CloseAll();
     Utils::DoGC(false);
@@ -70,10 +71,16 @@ void MireloLeaderboardScene::ShowBoard(LeaderboardType type) {
     currentType = type;
     const int request = ++request_;
     RefreshTabs();
-    SetActive(ndLoading, true);
     SetActive(ndStatus, false);
     ShowRows({});
     if (myItem) myItem->node()->SetActive(false);
+    if (DeviceInfo::NetworkReachability() == 0) {   // nothing could come back
+        SetActive(ndLoading, false);
+        ShowProblem(NoticeComponent::kNoNetwork);
+        return;
+    }
+    SetActive(ndLoading, true);
+    Utils::ShowLoading();
     HttpMan::Instance()->FetchLeaderboardList(
         type, Utils::GetCountry(), kRowCount, false,
         [self = Ref<MireloLeaderboardScene>(this), request](bool ok, const std::optional<LeaderboardRows>& rows) {
@@ -91,27 +98,18 @@ void MireloLeaderboardScene::RefreshTabs() {
 void MireloLeaderboardScene::OnRows(int request, bool ok, const std::optional<LeaderboardRows>& rows) {
     if (request != request_) return;   // the player moved on to another board
     SetActive(ndLoading, false);
-    if (!ok || !rows) {
-        const std::string text = DeviceInfo::NetworkReachability() == 0 ? kNoNetwork : kServerError;
-        ShowStatus(text);
-        NoticeComponent::CreateAndPopYesNo(text, "Retry", "Cancel",
-                                           [self = Ref<MireloLeaderboardScene>(this)] {
-                                               if (self) self->ShowBoard(self->currentType);
-                                           },
-                                           nullptr);
-        return;
-    }
-    if (rows->empty()) {
-        ShowStatus(kEmpty);
-        NoticeComponent::CreateAndPopYes(kEmpty, nullptr);
-        return;
-    }
-    ShowRows(*rows);
+    Utils::HideLoading();
+    if (!ok || !rows) ShowProblem(NoticeComponent::kConnectionError);
+    else if (rows->empty()) ShowProblem(kEmpty);
+    else ShowRows(*rows);
 }
 
-void MireloLeaderboardScene::ShowStatus(const std::string& text) {
+void MireloLeaderboardScene::ShowProblem(const std::string& text) {
     if (Text* t = lblStatus.Get()) t->text = text;
     SetActive(ndStatus, true);
+    NoticeComponent::CreateAndPopRetry(text, [self = Ref<MireloLeaderboardScene>(this)] {
+        if (self) self->ShowBoard(self->currentType);
+    });
 }
 
 void MireloLeaderboardScene::ShowRows(const LeaderboardRows& rows) {

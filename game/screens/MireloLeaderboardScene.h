@@ -19,8 +19,6 @@ class MireloLeaderboardScene : public Component, public IBackHandler {
 public:
     static constexpr int kRowCount = 100;
     static constexpr float kRowHeight = 120;
-    static inline const std::string kNoNetwork = "No Network, Please Check Your Connection!";
-    static inline const std::string kServerError = "Connection Error, Please Try Again!";
     static inline const std::string kEmpty = "No stars on this board yet.\nWin challenge levels to be the first!";
     static void Reflect(TypeInfo& t);
 
@@ -57,7 +55,8 @@ private:
     void RefreshTabs();
     void OnRows(int request, bool ok, const std::optional<LeaderboardRows>& rows);
     void ShowRows(const LeaderboardRows& rows);
-    void ShowStatus(const std::string& text);
+    // Tells what went wrong, on the board and in a notice whose first button asks again.
+    void ShowProblem(const std::string& text);
     void FetchMine(int request);
     void OnMine(int request, bool ok, const std::optional<ServerLeaderboardConfig>& row);
     bool IsMine(const ServerLeaderboardConfig& row) const;

@@ -43,6 +43,10 @@ NoticeComponent* NoticeComponent::CreateAndPopYesNo(const std::string& info, con
     });
 }
 
+NoticeComponent* NoticeComponent::CreateAndPopRetry(const std::string& info, Action retry) {
+    return CreateAndPopYesNo(info, "Retry", Localization::Translate("cancel_title"), std::move(retry), nullptr);
+}
+
 void NoticeComponent::InitWithYes(const std::string& info, Action okAction, const std::string& button) {
     SetActive(ndYesNoParent, false);
     SetActive(ndYesParent, true);

@@ -36,6 +36,11 @@ public:
     static NoticeComponent* CreateAndPopYes(const std::string& info, Action okAction, const std::string& button);
     static NoticeComponent* CreateAndPopYesNo(const std::string& info, const std::string& yesInfo,
                                               const std::string& cancelInfo, Action okAction, Action noAction);
+    // What an online screen tells when its request did not come back: "Retry" asks again,
+    // "Cancel" leaves the screen as it is.
+    static NoticeComponent* CreateAndPopRetry(const std::string& info, Action retry);
+    static inline const std::string kNoNetwork = "No network connection.\nConnect to the internet and try again.";
+    static inline const std::string kConnectionError = "Connection Error, Please Try Again!";
 
     void InitWithYes(const std::string& info, Action okAction, const std::string& button);
     void InitWithYesNo(const std::string& info, const std::string& yesInfo, const std::string& cancelInfo,

@@ -57,7 +57,7 @@ int OnlineLevelList::PageCount() const {
 void OnlineLevelList::Load() {
     if (loading) return;
     if (DeviceInfo::NetworkReachability() == 0) {
-        ShowProblem("No network connection.\nConnect to the internet and try again.");
+        ShowProblem(NoticeComponent::kNoNetwork);
         return;
     }
     loading = true;
@@ -70,7 +70,7 @@ void OnlineLevelList::OnAnswer(bool ok, const std::optional<LevelList>& list, in
     loading = false;
     Utils::HideLoading();
     if (!ok) {
-        ShowProblem("Connection Error, Please Try Again!");
+        ShowProblem(NoticeComponent::kConnectionError);
         return;
     }
     levels = list.value_or(LevelList{});
@@ -86,9 +86,9 @@ void OnlineLevelList::OnAnswer(bool ok, const std::optional<LevelList>& list, in
 void OnlineLevelList::ShowProblem(const std::string& text) {
     SetStatus(text, true);
     Ref<OnlineLevelList> self(this);
-    NoticeComponent::CreateAndPopYesNo(text, "Retry", Localization::Translate("cancel_title"), [self] {
+    NoticeComponent::CreateAndPopRetry(text, [self] {
         if (OnlineLevelList* list = self.Get()) list->Load();
-    }, nullptr);
+    });
 }
 
 void OnlineLevelList::SetStatus(const std::string& text, bool retry) {

@@ -38,6 +38,10 @@ protected:
     // The scene as it is after `frames` more.
     void Snap(const std::string& file, int frames = 40) {
         App::RunFrames(frames);
+        Capture(file);
+    }
+    // Saves what the window shows now (next to the build) and reads it back.
+    void Capture(const std::string& file) {
         const std::string path = std::string(MIRELO_BINARY_DIR) + "/" + file;
         ASSERT_TRUE(RenderSystem::Get().SaveScreenshot(path));
         if (shot) SDL_FreeSurface(shot);

@@ -9,7 +9,6 @@
 #include "tests/server/OnlineGameFixture.h"
 
 #include <gmock/gmock.h>
-#include <sqlite3.h>
 
 using ::testing::ElementsAre;
 
@@ -17,20 +16,9 @@ namespace {
 
 class MireloLeaderboardSceneTest : public OnlineGameTest {
 protected:
-    // A player with stars on the server, as its own device left them; `name` is the social name
-    // the server keeps for a bound account.
     int64_t AddPlayer(const std::string& device, const std::string& country, int skin, int stars,
                       const std::string& name = "") {
-        const int64_t id = data.store->LoginPlayer(device, "", country, skin);
-        data.store->SetStars(id, stars, country);
-        if (!name.empty()) {
-            sqlite3* db = nullptr;
-            EXPECT_EQ(sqlite3_open((data.dir.path + "/mirelo-server.db").c_str(), &db), SQLITE_OK);
-            const std::string sql = "UPDATE players SET social_name = '" + name + "' WHERE id = " + std::to_string(id);
-            EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-            sqlite3_close(db);
-        }
-        return id;
+        return data.AddBoardPlayer(device, country, skin, stars, name);
     }
     MireloLeaderboardScene* Open() {
         EXPECT_TRUE(SceneManager::LoadSceneNow("LeaderboardScene"));
@@ -98,6 +86,10 @@ TEST_F(MireloLeaderboardSceneTest, EachBoardShowsItsRowsInOrderWithTheDogsAndThe
                                          "3 " + C + " DE 5 dog_5_1"));
     EXPECT_EQ(Mine(scene), "2 " + M + " DE 10 dog_1_1 *");
     EXPECT_FALSE(HasDialog());
+
+    Replay(R"({"press": "MireloLeaderboardScene.BackClicked"}
+{"frames": 2})");
+    EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "EditorLevelScene") << "back to the lobby";
 }
 
 TEST_F(MireloLeaderboardSceneTest, ABoardThatDoesNotLoadIsToldWithANoticeAndComesWithARetry) {
@@ -109,12 +101,12 @@ TEST_F(MireloLeaderboardSceneTest, ABoardThatDoesNotLoadIsToldWithANoticeAndCome
     };
     const std::string inList = "MireloLeaderboardScene.RetryClicked";
     const Case cases[] = {
-        {"an empty board", [] {}, [&] { AddPlayer("dev-a", "DE", 2, 4); }, MireloLeaderboardScene::kEmpty,
-         {"NoticeComponent.OkClicked", inList}},
-        {"a server error", [&] { StopServer(); }, [&] { StartServer(); }, MireloLeaderboardScene::kServerError,
+        {"an empty board", [] {}, [&] { data.AddBoardPlayer("dev-a", "DE", 2, 4); }, MireloLeaderboardScene::kEmpty,
          {"NoticeComponent.ConfirmClicked"}},
-        {"no network", [&] { StopServer(); DeviceInfo::OverrideNetworkReachability(0); },
-         [&] { StartServer(); DeviceInfo::OverrideNetworkReachability(std::nullopt); }, MireloLeaderboardScene::kNoNetwork,
+        {"a server error", [&] { StopServer(); }, [&] { StartServer(); }, NoticeComponent::kConnectionError,
+         {"NoticeComponent.CancelClicked", inList}},
+        {"no network", [] { DeviceInfo::OverrideNetworkReachability(0); },
+         [] { DeviceInfo::OverrideNetworkReachability(std::nullopt); }, NoticeComponent::kNoNetwork,
          {"NoticeComponent.CancelClicked", inList}},
     };
     for (const Case& c : cases) {

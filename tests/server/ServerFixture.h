@@ -7,6 +7,7 @@
 #include "tests/engine/platform/TempFolder.h"
 
 #include <httplib.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <memory>
@@ -64,6 +65,26 @@ struct ServerData {
     ServerData() {
         std::string error;
         store = OpenSqliteStore(dir.path, error);
+    }
+    // A player with stars, as its own device left them; `socialName` is the name the server keeps
+    // for a bound account (set in the store's file: no request sets it).
+    int64_t AddBoardPlayer(const std::string& device, const std::string& country, int skin, int stars,
+                           const std::string& socialName = "") {
+        const int64_t id = store->LoginPlayer(device, "", country, skin);
+        store->SetStars(id, stars, country);
+        if (!socialName.empty()) {
+            sqlite3* db = nullptr;
+            sqlite3_stmt* update = nullptr;
+            if (sqlite3_open((dir.path + "/mirelo-server.db").c_str(), &db) == SQLITE_OK &&
+                sqlite3_prepare_v2(db, "UPDATE players SET social_name = ? WHERE id = ?", -1, &update, nullptr) == SQLITE_OK) {
+                sqlite3_bind_text(update, 1, socialName.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_int64(update, 2, id);
+                sqlite3_step(update);
+            }
+            sqlite3_finalize(update);
+            sqlite3_close(db);
+        }
+        return id;
     }
     TempFolder dir;
     std::unique_ptr<Store> store;

@@ -1,6 +1,6 @@
 # The render and input modules' visual tests: a real SDL2 window under Xvfb (ctest -L visual).
 # The cases skip themselves in the ordinary headless runs (no MIRELO_VISUAL).
-foreach(pair "test_render;*RenderVisual*" "test_input;*InputVisual.*" "test_server;LobbyVisual.*" "test_game;EconomyVisual.*:EconomyDialogsVisual.*:ScreensVisual.*:EditorVisual.*:PhoneLifecycleVisual.*:CrossPromVisual.*")
+foreach(pair "test_render;*RenderVisual*" "test_input;*InputVisual.*" "test_server;LobbyVisual.*:OnlineVisual.*" "test_game;EconomyVisual.*:EconomyDialogsVisual.*:ScreensVisual.*:EditorVisual.*:PhoneLifecycleVisual.*:CrossPromVisual.*")
   list(GET pair 0 target)
   list(GET pair 1 filter)
   if(TARGET ${target})
