@@ -71,11 +71,16 @@ TEST_F(NoticeTest, EveryMessageOfTheGameIsShownAsWritten) {
         "Connection Error, Please Try Again!",
         "save success",
         "save failed:timeout",
+        "Level 101 written to\n/home/player/projects/mirelo/resources/Mirelo/Prefabs/Levels/Level 101.json",
+        Localization::Translate("contact_no_address"),
+        Localization::Translate("SaveFailed"),
+        Localization::Translate("SaveUnreadable"),
     };
     for (const std::string& message : messages) {
         auto* notice = NoticeComponent::CreateAndPopYes(message, nullptr);
         ASSERT_NE(notice, nullptr) << message;
         EXPECT_EQ(Label(notice->lbInfo), message);
+        EXPECT_TRUE(ShowsEveryLine(notice->lbInfo)) << "cut short: " << message;
         notice->OkClicked();
     }
     EXPECT_FALSE(HasDialog());

@@ -54,6 +54,16 @@ protected:
     }
     static std::string Label(const Ref<Text>& text) { return text ? text->text : "<none>"; }
     static bool Shown(const Ref<Node>& node) { return node && node->ActiveSelf(); }
+    // A label cut short drops the lines below its rectangle: the lines drawn against all of them.
+    static bool ShowsEveryLine(const Ref<Text>& text) {
+        if (!text) return false;
+        const int shown = text->LineCount();
+        const VerticalWrapMode mode = text->verticalOverflow;
+        text->verticalOverflow = VerticalWrapMode::Overflow;
+        const int all = text->LineCount();
+        text->verticalOverflow = mode;
+        return shown == all;
+    }
     // Whole 1/60 s frames until `seconds` of game time have passed.
     static void Wait(double seconds) { App::RunFrames(static_cast<int>(std::lround(seconds / Time::fixedDeltaTime))); }
 

@@ -108,6 +108,7 @@ TEST_F(SettingsTest, ContactWithoutASupportAddressSaysHowToReachSupport) {
     ASSERT_NE(notice, nullptr) << "the press answers with a notice";
     EXPECT_EQ(Label(notice->lbInfo), Localization::Translate("contact_no_address"));
     EXPECT_NE(Label(notice->lbInfo), "contact_no_address") << "a translated text";
+    EXPECT_TRUE(ShowsEveryLine(notice->lbInfo)) << "the whole way to support can be read";
     notice->OkClicked();
     EXPECT_NE(TopDialog<SettingComponent>(), nullptr) << "back on the settings";
 }
