@@ -2,7 +2,6 @@
 
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
-#include "engine/platform/Localization.h"
 #include "engine/resources/Reflection.h"
 #include "game/frame/AudioPlayer.h"
 #include "game/frame/Utils.h"
@@ -103,10 +102,9 @@ void MireloEditorLevelScene::MoreClicked() {
                 NoticeComponent::CreateAndPopYes("That is every level of this list for now.", nullptr);
                 return;
             }
-            NoticeComponent::CreateAndPopYesNo("Connection Error, Please Try Again!", "Retry",
-                                               Localization::Translate("cancel_title"), [self] {
+            NoticeComponent::CreateAndPopRetry(NoticeComponent::kConnectionError, [self] {
                 if (MireloEditorLevelScene* again = self.Get()) again->MoreClicked();
-            }, nullptr);
+            });
             return;
         }
         const LevelList* stored = LevelMan::Instance()->GetLevelConfigs(type);

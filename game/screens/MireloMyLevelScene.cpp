@@ -80,7 +80,7 @@ void MireloMyLevelScene::Delete(int levelId) {
         if (!ok) {
             mine->loading = false;
             Utils::HideLoading();
-            NoticeComponent::CreateAndPopYes(message == "network error!" ? "Connection Error, Please Try Again!" : message,
+            NoticeComponent::CreateAndPopYes(message == "network error!" ? NoticeComponent::kConnectionError : message,
                                              nullptr);
             return;
         }

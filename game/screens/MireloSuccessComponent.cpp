@@ -221,7 +221,7 @@ void MireloSuccessComponent::LikeClicked() {
     Ref<MireloSuccessComponent> self(this);
     LevelMan::Instance()->LikeLevel(levelId, [self](bool ok) {
         if (ok) return;
-        NoticeComponent::CreateAndPopYes("Connection Error, Please Try Again!", nullptr);
+        NoticeComponent::CreateAndPopYes(NoticeComponent::kConnectionError, nullptr);
         if (MireloSuccessComponent* dlg = self.Get())
             if (Node* n = dlg->ndLike.Get()) n->SetActive(true);
     });

@@ -300,6 +300,20 @@ TEST_F(LobbyTest, ASharedLevelIsFoundInTheNewestListPlayedToAWinAndLikedAndTheSe
     ASSERT_NE(lobby, nullptr);
     EXPECT_EQ(lobby->currentType, LevelType_Newest);
     EXPECT_TRUE(lobby->levels.empty());
+
+    // The lobby's star button leads to the leaderboard, whose back comes here again.
+    Replay(R"({"press": "NoticeComponent.CancelClicked"})" "\n" R"({"press": "MireloEditorLevelScene.LeaderboardClicked"})" "\n"
+           R"({"frames": 2})" "\n" R"({"network": 5})" "\n" R"({"dump": "board"})" "\n"
+           R"({"press": "MireloLeaderboardScene.BackClicked"})" "\n" R"({"frames": 2})" "\n" R"({"dump": "back"})");
+    lines.clear();
+    std::istringstream again(dumps.str());
+    for (std::string line; std::getline(again, line);) {
+        Json d;
+        if (ParseJson(line, d, nullptr)) lines.push_back(d);
+    }
+    EXPECT_EQ(Dump(lines, "board").value("scene", ""), "LeaderboardScene");
+    EXPECT_EQ(Dump(lines, "board").value("dialogs", Json::array()), Json::array()) << "this player's row: no notice";
+    EXPECT_EQ(Dump(lines, "back").value("scene", ""), "EditorLevelScene");
 }
 
 TEST_F(LobbyTest, MyLevelsShowTheirStateAndAreDeletedEditedAndSharedAgain) {
