@@ -21,6 +21,8 @@ struct FolderState {
     std::mutex mutex;
     std::string overridePath;
     std::string created;  // the root already made, so first use pays the mkdir once
+    std::string cacheOverride;
+    std::string cacheCreated;
 };
 FolderState& State() {
     static FolderState s;
@@ -74,6 +76,26 @@ std::string DataFolder::Root() {
         return "";
     }
     st.created = root;
+    return root;
+}
+
+void DataFolder::SetCache(const std::string& path) {
+    std::lock_guard lock(State().mutex);
+    State().cacheOverride = path;
+    State().cacheCreated.clear();
+}
+
+std::string DataFolder::CacheRoot() {
+    FolderState& st = State();
+    std::lock_guard lock(st.mutex);
+    std::string root = st.cacheOverride;
+    if (root.empty()) {
+        if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/') root = std::string(xdg) + "/mirelo";
+        else if (std::string home = HomeDirectory(); !home.empty()) root = home + "/.cache/mirelo";
+    }
+    if (root.empty() || st.cacheCreated == root) return root;
+    if (!MakeFolders(root)) return "";   // no cache: everything is made afresh, nothing is lost
+    st.cacheCreated = root;
     return root;
 }
 

@@ -15,6 +15,10 @@ public:
     // with "" (file names in it can come from outside, such as a digest of a downloaded address).
     static std::string Path(const std::string& relative);
     static std::string DefaultRoot();
+    // The cache folder (what can be made again, such as rasterised pictures): $XDG_CACHE_HOME/mirelo,
+    // else ~/.cache/mirelo, or the folder given to SetCache; created 0700; "" when it cannot be made.
+    static std::string CacheRoot();
+    static void SetCache(const std::string& path);   // "" returns to the default
     // Opens a file the game creates (log, analytics, store): created owner-only (0600), never through
     // a symbolic link. `flags` adds the access mode and the like (O_WRONLY | O_APPEND); -1 on failure.
     static int OpenOwnerOnly(const std::string& path, int flags);

@@ -113,8 +113,14 @@ void SdlRenderBackend::BeginFrame(Color clear, const RectI& viewport, Color back
     vertices_.clear();
     indices_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, To8(clear.r), To8(clear.g), To8(clear.b), 255);
+    // A viewport over the whole output is one clear in the background colour (a fill would cost a
+    // second pass over every pixel, and on the first frame a shader of its own).
+    const bool letterboxed = viewport.x > 0 || viewport.y > 0 || viewport.x + viewport.w < OutputWidth() ||
+                             viewport.y + viewport.h < OutputHeight();
+    const Color first = letterboxed ? clear : background;
+    SDL_SetRenderDrawColor(renderer_, To8(first.r), To8(first.g), To8(first.b), 255);
     SDL_RenderClear(renderer_);
+    if (!letterboxed) return;
     SDL_SetRenderDrawColor(renderer_, To8(background.r), To8(background.g), To8(background.b), 255);
     SDL_Rect r{viewport.x, viewport.y, viewport.w, viewport.h};
     SDL_RenderFillRect(renderer_, &r);

@@ -1,6 +1,7 @@
 #include "engine/render/SpriteTextures.h"
 
 #include "engine/platform/Log.h"
+#include "engine/render/SvgRasterCache.h"
 #include "engine/resources/Sprite.h"
 
 #include <SDL.h>
@@ -11,8 +12,11 @@
 #include <cstring>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
+#include <sstream>
 
 struct SpriteTexture {
     RenderBackend* backend = nullptr;
@@ -44,23 +48,32 @@ bool EndsWith(const std::string& s, const char* suffix) {
     return std::equal(s.end() - n, s.end(), suffix, [](char a, char b) { return std::tolower(a) == b; });
 }
 
-SDL_Surface* LoadSurface(const Sprite& sprite, float scale, std::string& error) {
-    SDL_Surface* surface = nullptr;
+std::optional<std::string> ReadFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// RGBA8 pixels of a sprite's file: an SVG at its size × scale (through the raster cache), a PNG
+// at its own size.
+bool LoadPixels(const Sprite& sprite, float scale, std::vector<uint8_t>& rgba, int& w, int& h, std::string& error) {
     if (EndsWith(sprite.file, ".svg")) {
-        SDL_RWops* rw = SDL_RWFromFile(sprite.file.c_str(), "rb");
-        if (!rw) {
-            error = SDL_GetError();
-            return nullptr;
+        auto svg = ReadFile(sprite.file);
+        if (!svg) {
+            error = "cannot read it";
+            return false;
         }
-        int w = std::max(1, static_cast<int>(std::lround(sprite.pixelWidth * scale)));
-        int h = std::max(1, static_cast<int>(std::lround(sprite.pixelHeight * scale)));
-        surface = IMG_LoadSizedSVG_RW(rw, w, h);
-        SDL_RWclose(rw);
-    } else {
-        surface = IMG_Load(sprite.file.c_str());
+        w = std::max(1, static_cast<int>(std::lround(sprite.pixelWidth * scale)));
+        h = std::max(1, static_cast<int>(std::lround(sprite.pixelHeight * scale)));
+        return SvgRasterCache::Pixels(*svg, w, h, rgba, error);
     }
-    if (!surface) error = IMG_GetError();
-    return surface;
+    SDL_Surface* surface = IMG_Load(sprite.file.c_str());
+    bool ok = surface && SpriteTextures::SurfacePixels(surface, rgba, w, h);
+    if (!ok) error = IMG_GetError();
+    if (surface) SDL_FreeSurface(surface);
+    return ok;
 }
 }  // namespace
 
@@ -120,11 +133,9 @@ TextureId SpriteTextures::Get(RenderBackend& backend, const Sprite& sprite, floa
         fresh->id = backend.CreateTexture(w, h, nullptr, 0, linear);
     } else {
         std::string error;
-        SDL_Surface* surface = LoadSurface(sprite, rasterScale, error);
         std::vector<uint8_t> rgba;
         int w = 0, h = 0;
-        if (surface && SurfacePixels(surface, rgba, w, h)) fresh->id = backend.CreateTexture(w, h, rgba.data(), w * 4, linear);
-        if (surface) SDL_FreeSurface(surface);
+        if (LoadPixels(sprite, rasterScale, rgba, w, h, error)) fresh->id = backend.CreateTexture(w, h, rgba.data(), w * 4, linear);
         if (!fresh->id) {
             LogOnce(sprite, "cannot load " + sprite.file + ": " + error);
             fresh->failed = true;

@@ -1,6 +1,7 @@
 #pragma once
 // Textures of sprites, made on first use and kept in Sprite::backendData: SVGs rasterised at the
-// sprite's size × the raster scale (again when the scale grows), PNGs at their own size. A missing
+// sprite's size × the raster scale (again when the scale grows; through SvgRasterCache, so a later
+// start reads the pixels instead), PNGs at their own size. A missing
 // or broken file draws nothing and is logged once. Textures of an old backend are dropped when the
 // backend goes (every texture is remade for the next one).
 #include "engine/render/RenderBackend.h"

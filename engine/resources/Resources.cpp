@@ -178,6 +178,16 @@ void ReportMissingOnce(const std::string& key, const std::string& message) {
 
 }  // namespace
 
+void ReadSpriteSize(Sprite& sprite) {
+    sprite.sizePending = false;
+    const std::string& file = sprite.file;
+    bool svg = file.size() >= 4 && file.compare(file.size() - 4, 4, ".svg") == 0;
+    if (!(svg ? SvgSize(file, sprite.pixelWidth, sprite.pixelHeight) : PngSize(file, sprite.pixelWidth, sprite.pixelHeight))) {
+        Log::Error("Resources: cannot read the size of " + file);
+        sprite.pixelWidth = sprite.pixelHeight = 0;
+    }
+}
+
 // ---- folder
 
 void Resources::SetRoot(const std::string& dir) {
@@ -351,12 +361,7 @@ std::shared_ptr<SpriteAtlas> Resources::LoadAtlas(const std::string& path) {
         sprite->name = name;
         sprite->atlas = path;
         sprite->file = entry.path().string();
-        bool sized = ext == ".svg" ? SvgSize(sprite->file, sprite->pixelWidth, sprite->pixelHeight)
-                                   : PngSize(sprite->file, sprite->pixelWidth, sprite->pixelHeight);
-        if (!sized) {
-            Log::Error("Resources: cannot read the size of " + sprite->file);
-            sprite->pixelWidth = sprite->pixelHeight = 0;
-        }
+        sprite->sizePending = true;
         atlas->sprites[name] = std::move(sprite);
     }
     if (auto settings = FilePath(path + "/atlas", ".json"); !settings.empty()) {

@@ -24,10 +24,16 @@ struct Sprite {
     // Scaled without smoothing whatever the texture filter (pixel art, animated pictures).
     bool pointFilter = false;
     mutable std::shared_ptr<void> backendData;
+    // An atlas reads a sprite's native size from its file on the first lookup, not when the atlas
+    // loads: a screen reads the headers of the few sprites it shows, not of hundreds.
+    bool sizePending = false;
 
     Vec2 WorldSize() const { return {pixelWidth / pixelsPerUnit, pixelHeight / pixelsPerUnit}; }
     std::string Key() const { return atlas + "#" + name; }
 };
+
+// Reads a sprite's native size from its file (logged when it cannot); clears sizePending.
+void ReadSpriteSize(Sprite& sprite);
 
 // A folder of sprites with an optional atlas.json for pivots, borders and pixels per unit.
 struct SpriteAtlas {
@@ -35,6 +41,8 @@ struct SpriteAtlas {
     std::map<std::string, std::shared_ptr<Sprite>> sprites;
     std::shared_ptr<Sprite> GetSprite(const std::string& name) const {
         auto it = sprites.find(name);
-        return it == sprites.end() ? nullptr : it->second;
+        if (it == sprites.end()) return nullptr;
+        if (it->second->sizePending) ReadSpriteSize(*it->second);
+        return it->second;
     }
 };

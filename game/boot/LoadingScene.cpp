@@ -1,6 +1,7 @@
 #include "game/boot/LoadingScene.h"
 
 #include "engine/core/App.h"
+#include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Localization.h"
@@ -27,14 +28,30 @@ int LoadingScene::QualityLevelForMemory(int memoryMB) {
 }
 
 void LoadingScene::Start() {
-    if (!PrepareGame()) App::Quit();
+    // The intro's first frame is drawn before the tables and the player record load, so the window
+    // shows its picture at once; the quality is chosen first because it sets how that frame is drawn.
+    ChooseLanguageAndQuality();
+    StartRoutine(PrepareAfterFirstFrame());
 }
 
-bool LoadingScene::PrepareGame() {
+Routine LoadingScene::PrepareAfterFirstFrame() {
+    co_await NextFrame{};
+    if (!StartDataAndServices()) App::Quit();
+}
+
+void LoadingScene::ChooseLanguageAndQuality() {
     Localization::SetLanguage("English");
     // The game's levels 0…5 map onto the renderer's 0…2 (filtering and line smoothing).
     int level = QualityLevelForMemory(DeviceInfo::MemoryMB());
     RenderSystem::Get().SetQuality(std::min(2, level * 2 / 5));
+}
+
+bool LoadingScene::PrepareGame() {
+    ChooseLanguageAndQuality();
+    return StartDataAndServices();
+}
+
+bool LoadingScene::StartDataAndServices() {
     AppsMan::Instance()->SelectApp(AppName_Mirelo);
     if (!LogicMan::Instance()->StartGame()) {
         // A broken installation: say which file once, and stop instead of playing on without tables.

@@ -1,8 +1,9 @@
 #pragma once
-// The first scene's controller: sets the language and render quality, selects this game,
-// starts the data layer and the platform services, then waits for its intro to call
-// OnEnterGameScene.
+// The first scene's controller: sets the language and render quality, and once its first frame
+// is on screen selects this game and starts the data layer and the platform services; then waits
+// for its intro to call OnEnterGameScene.
 #include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 
 class TypeInfo;
 
@@ -19,4 +20,9 @@ public:
 protected:
     void Start() override;
     void OnDestroy() override;
+
+private:
+    static void ChooseLanguageAndQuality();
+    static bool StartDataAndServices();
+    Routine PrepareAfterFirstFrame();
 };

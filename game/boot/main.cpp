@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -41,6 +42,8 @@ const char* kUsage =
     "  --level N            open the game scene at level N\n"
     "  --frames N           stop after N frames\n"
     "  --screenshot FILE    after the frames, save the window as a PNG picture\n"
+    "  --stamp-first-frame  print \"first frame: NS\" (the monotonic clock in nanoseconds)\n"
+    "                       once the first frame is on screen (start-up benchmarks)\n"
     "  --replay SCRIPT      play a JSON-lines script headless and print its dumps\n"
     "  --validate-levels    play every level's solution lines headless and report\n"
 #ifdef MIRELO_ANDROID
@@ -60,6 +63,7 @@ struct Options {
     GameOptions game;
     bool bridgeGiven = false;
     bool validateLevels = false;
+    bool stampFirstFrame = false;
     std::string scene;
     std::string screenshot;
     std::string replay;
@@ -94,6 +98,7 @@ bool Parse(int argc, char** argv, Options& o, std::string& error, bool& help, bo
         else if (a == "--replay") { if (!value(v)) return false; o.replay = v; o.engine.headless = true; }
         else if (a == "--bridge") { if (!value(v)) return false; o.game.bridge = v; o.bridgeGiven = true; }
         else if (a == "--validate-levels") { o.validateLevels = true; o.engine.headless = true; }
+        else if (a == "--stamp-first-frame") o.stampFirstFrame = true;
         else if (a == "--level") {
             if (!value(v) || !ParseInt(v, o.level) || o.level < 1) { error = "--level needs a level number"; return false; }
             if (o.scene.empty()) o.scene = "GameScene";
@@ -205,7 +210,16 @@ int main(int argc, char** argv) {
     } else {
         if (options.engine.headless && options.frames < 0 && options.screenshot.empty())
             std::cerr << "mirelo: running headless until the game quits (use --frames N to stop)\n";
-        Engine::Run(!options.screenshot.empty() && options.frames < 0 ? 3 : options.frames);
+        int frames = !options.screenshot.empty() && options.frames < 0 ? 3 : options.frames;
+        if (options.stampFirstFrame && frames != 0) {
+            Engine::Run(1);
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::printf("first frame: %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+            std::fflush(stdout);
+            if (frames > 0) --frames;
+        }
+        Engine::Run(frames);
         if (!options.screenshot.empty() && !RenderSystem::Get().SaveScreenshot(options.screenshot)) {
             std::cerr << "mirelo: cannot write " << options.screenshot << "\n";
             code = 1;

@@ -4,6 +4,7 @@
 #include "engine/core/App.h"
 #include "engine/core/SceneManager.h"
 #include "engine/host/Engine.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/host/ReplayDriver.h"
 #include "game/boot/GameBoot.h"
 #include "game/bridge/AndroidUtils.h"
@@ -38,6 +39,7 @@ protected:
         }
         options.dataDir = data.path;
         options.resourceDir = resourceDir;
+        DataFolder::SetCache(data.path + "/cache");   // rasterised sprites stay out of the user's cache
         std::string error;
         ASSERT_TRUE(Engine::Boot(options, error)) << error;
         GameOptions game;

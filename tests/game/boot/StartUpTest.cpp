@@ -91,7 +91,11 @@ TEST_F(StartUp, APauseSchedulesTheDailyBonusAndThirteenRemindersOnceAndAResumeCa
 
 TEST_F(StartUp, TheFirstSceneCreatesTheCallbackReceiverAndOpensTheStartScreenAfterItsIntro) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("Launch"));
-    App::RunFrames(2);
+    App::RunFrames(1);
+    // The first frame is drawn before the data layer loads; it starts in the next one.
+    EXPECT_FALSE(LogicMan::Instance()->started);
+    App::RunFrames(1);
+    EXPECT_TRUE(LogicMan::Instance()->started);
     EXPECT_NE(Node::FindByName("NativeCallBack"), nullptr);
     EXPECT_GT(ConfigMan::Instance()->GetMaxLevel(LevelListType_Normal), 0);
     App::RunSeconds(1.5);

@@ -1,0 +1,155 @@
+#include "engine/render/SvgRasterCache.h"
+
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Digest.h"
+#include "engine/platform/Log.h"
+#include "engine/render/SpriteTextures.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+constexpr char kMagic[8] = {'M', 'R', 'L', 'R', 'A', 'S', 'T', '1'};
+
+struct Header {
+    char magic[8];
+    uint32_t width, height;
+    char key[40];        // the entry's key, as in its file name
+    uint64_t checksum;   // of the pixels
+};
+static_assert(sizeof(Header) == 64);
+
+SvgRasterCache::Source g_last = SvgRasterCache::Source::None;
+
+std::string RasteriserVersion() {
+    const SDL_version* v = IMG_Linked_Version();
+    return "SDL_image " + std::to_string(v->major) + "." + std::to_string(v->minor) + "." + std::to_string(v->patch);
+}
+
+std::string Key(std::string_view svg, int width, int height) {
+    static const std::string version = RasteriserVersion();
+    std::string keyed = version + "\n" + std::to_string(width) + "x" + std::to_string(height) + "\n";
+    keyed.append(svg);
+    return Digest::Sha1Hex(keyed);
+}
+
+// FNV-1a over 64-bit words: fast enough for megabytes at start-up, and any flipped byte shows.
+uint64_t Checksum(const std::vector<uint8_t>& bytes) {
+    uint64_t h = 1469598103934665603ULL;
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        h = (h ^ word) * 1099511628211ULL;
+    }
+    for (; i < bytes.size(); ++i) h = (h ^ bytes[i]) * 1099511628211ULL;
+    return h;
+}
+
+bool ReadAll(int fd, void* into, size_t n) {
+    auto* p = static_cast<char*>(into);
+    while (n > 0) {
+        ssize_t got = ::read(fd, p, n);
+        if (got <= 0) return false;
+        p += got;
+        n -= static_cast<size_t>(got);
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const void* from, size_t n) {
+    auto* p = static_cast<const char*>(from);
+    while (n > 0) {
+        ssize_t put = ::write(fd, p, n);
+        if (put <= 0) return false;
+        p += put;
+        n -= static_cast<size_t>(put);
+    }
+    return true;
+}
+
+bool Load(const std::string& path, const std::string& key, int width, int height, std::vector<uint8_t>& rgba) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    struct stat st {};
+    Header h{};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) == sizeof h + bytes &&
+              ReadAll(fd, &h, sizeof h) && std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 &&
+              h.width == static_cast<uint32_t>(width) && h.height == static_cast<uint32_t>(height) &&
+              std::memcmp(h.key, key.data(), sizeof h.key) == 0;
+    if (ok) {
+        rgba.resize(bytes);
+        ok = ReadAll(fd, rgba.data(), bytes) && Checksum(rgba) == h.checksum;
+    }
+    ::close(fd);
+    return ok;
+}
+
+// Written beside the entry and renamed over it, so a reader sees a whole entry or none.
+void Store(const std::string& path, const std::string& key, int width, int height, const std::vector<uint8_t>& rgba) {
+    Header h{};
+    std::memcpy(h.magic, kMagic, sizeof kMagic);
+    h.width = static_cast<uint32_t>(width);
+    h.height = static_cast<uint32_t>(height);
+    std::memcpy(h.key, key.data(), sizeof h.key);
+    h.checksum = Checksum(rgba);
+    std::string temp = path + ".XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) return;
+    bool ok = WriteAll(fd, &h, sizeof h) && WriteAll(fd, rgba.data(), rgba.size());
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
+        Log::Warning("sprite cache: cannot write " + path);
+    }
+}
+
+bool Rasterise(std::string_view svg, int width, int height, std::vector<uint8_t>& rgba, std::string& error) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    int w = 0, h = 0;
+    bool ok = surface && SpriteTextures::SurfacePixels(surface, rgba, w, h) && w == width && h == height;
+    if (!ok) error = surface ? "rasterised at another size" : IMG_GetError();
+    if (surface) SDL_FreeSurface(surface);
+    return ok;
+}
+}  // namespace
+
+std::string SvgRasterCache::EntryPath(const std::string& folder, std::string_view svg, int width, int height) {
+    return folder + "/" + Key(svg, width, height) + ".rgba";
+}
+
+SvgRasterCache::Source SvgRasterCache::LastSource() { return g_last; }
+
+bool SvgRasterCache::Pixels(std::string_view svg, int width, int height, std::vector<uint8_t>& rgba, std::string& error) {
+    g_last = Source::None;
+    if (width <= 0 || height <= 0) {
+        error = "empty size";
+        return false;
+    }
+    std::string folder = DataFolder::CacheRoot();
+    if (!folder.empty()) {
+        folder += "/sprites";
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) folder.clear();
+    }
+    const std::string key = Key(svg, width, height);
+    const std::string path = folder.empty() ? std::string{} : folder + "/" + key + ".rgba";
+    if (!path.empty() && Load(path, key, width, height, rgba)) {
+        g_last = Source::Cache;
+        return true;
+    }
+    if (!Rasterise(svg, width, height, rgba, error)) return false;
+    g_last = Source::Rasterised;
+    if (!path.empty()) Store(path, key, width, height, rgba);
+    return true;
+}

@@ -1,0 +1,115 @@
+// SVG rasters kept in the cache folder: a second start reads them, and an entry that is damaged,
+// cut short, or not the picture asked for is never used; it is rasterised and written again.
+#include "engine/platform/DataFolder.h"
+#include "engine/render/SvgRasterCache.h"
+#include "tests/engine/platform/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace {
+const std::string kRed =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10"><rect width="20" height="10" fill="#ff0000"/></svg>)";
+const std::string kBlue =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10"><rect width="20" height="10" fill="#0000ff"/></svg>)";
+
+class SvgRasterCacheTest : public ::testing::Test {
+public:
+    void SetUp() override { DataFolder::SetCache(folder.path); }
+    void TearDown() override { DataFolder::SetCache(""); }
+
+    std::string Entry(const std::string& svg, int w, int h) const {
+        return SvgRasterCache::EntryPath(folder.path + "/sprites", svg, w, h);
+    }
+    // Pixels of the picture and where they came from.
+    SvgRasterCache::Source Get(const std::string& svg, int w, int h, std::vector<uint8_t>& rgba) {
+        std::string error;
+        EXPECT_TRUE(SvgRasterCache::Pixels(svg, w, h, rgba, error)) << error;
+        return SvgRasterCache::LastSource();
+    }
+    static uint8_t RedAt(const std::vector<uint8_t>& rgba, size_t pixel) { return rgba[pixel * 4]; }
+
+    TempFolder folder;
+};
+}  // namespace
+
+TEST_F(SvgRasterCacheTest, ASecondLookUpReadsTheSamePixelsFromTheCache) {
+    std::vector<uint8_t> first, second;
+    EXPECT_EQ(Get(kRed, 20, 10, first), SvgRasterCache::Source::Rasterised);
+    ASSERT_EQ(first.size(), 20u * 10 * 4);
+    EXPECT_EQ(RedAt(first, 55), 255);
+    EXPECT_TRUE(std::filesystem::exists(Entry(kRed, 20, 10)));
+    EXPECT_EQ(Get(kRed, 20, 10, second), SvgRasterCache::Source::Cache);
+    EXPECT_EQ(second, first);
+    // The entry belongs to the bytes and the size: another picture or size is rasterised.
+    EXPECT_EQ(Get(kBlue, 20, 10, second), SvgRasterCache::Source::Rasterised);
+    EXPECT_EQ(RedAt(second, 55), 0);
+    EXPECT_EQ(Get(kRed, 40, 20, second), SvgRasterCache::Source::Rasterised);
+    EXPECT_EQ(second.size(), 40u * 20 * 4);
+}
+
+TEST_F(SvgRasterCacheTest, ADamagedOrForeignEntryIsIgnoredAndWrittenAgain) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& entry, SvgRasterCacheTest& t)> spoil;
+    };
+    const Case cases[] = {
+        {"one pixel byte flipped",
+         [](const std::string& entry, SvgRasterCacheTest&) {
+             std::fstream f(entry, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(64 + 4 * 55);
+             f.put('\x07');
+         }},
+        {"cut short", [](const std::string& entry, SvgRasterCacheTest&) { std::filesystem::resize_file(entry, 300); }},
+        {"the header's key changed",
+         [](const std::string& entry, SvgRasterCacheTest&) {
+             std::fstream f(entry, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(20);
+             f.put('z');
+         }},
+        {"another picture's entry under this name",
+         [](const std::string& entry, SvgRasterCacheTest& t) {
+             std::vector<uint8_t> blue;
+             t.Get(kBlue, 20, 10, blue);
+             std::filesystem::copy_file(t.Entry(kBlue, 20, 10), entry, std::filesystem::copy_options::overwrite_existing);
+         }},
+        {"an empty file", [](const std::string& entry, SvgRasterCacheTest&) { std::ofstream(entry, std::ios::trunc); }},
+        {"a folder in its place",
+         [](const std::string& entry, SvgRasterCacheTest&) {
+             std::filesystem::remove(entry);
+             std::filesystem::create_directory(entry);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder.path + "/sprites");
+        std::vector<uint8_t> good, got;
+        Get(kRed, 20, 10, good);
+        const std::string entry = Entry(kRed, 20, 10);
+        c.spoil(entry, *this);
+        EXPECT_EQ(Get(kRed, 20, 10, got), SvgRasterCache::Source::Rasterised);
+        EXPECT_EQ(got, good);
+        if (std::filesystem::is_directory(entry)) continue;   // nothing can be written over a folder
+        EXPECT_EQ(Get(kRed, 20, 10, got), SvgRasterCache::Source::Cache);
+        EXPECT_EQ(got, good);
+    }
+}
+
+TEST_F(SvgRasterCacheTest, WithoutAUsableCacheFolderPicturesAreStillRasterised) {
+    std::filesystem::remove_all(folder.path);
+    std::ofstream(folder.path) << "a file where the folder should be";
+    std::vector<uint8_t> rgba;
+    EXPECT_EQ(Get(kRed, 20, 10, rgba), SvgRasterCache::Source::Rasterised);
+    EXPECT_EQ(RedAt(rgba, 0), 255);
+    EXPECT_EQ(Get(kRed, 20, 10, rgba), SvgRasterCache::Source::Rasterised);
+    std::filesystem::remove(folder.path);
+
+    std::string error;
+    EXPECT_FALSE(SvgRasterCache::Pixels("not a picture", 20, 10, rgba, error));
+    EXPECT_FALSE(error.empty());
+}
