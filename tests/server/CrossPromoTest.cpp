@@ -65,7 +65,7 @@ protected:
     size_t Run() {
         EXPECT_TRUE(SceneManager::LoadSceneNow("Launch"));
         size_t most = HttpManager::InFlight();
-        App::RunFrames(1);
+        App::RunFrames(2);   // the start-up sequence runs once the first frame is drawn
         EXPECT_TRUE(PumpUntil([] { return !CrossPromoManager::Instance()->IsDownloading(); }, [&] {
             most = std::max(most, HttpManager::InFlight());
             App::RunFrames(1);
