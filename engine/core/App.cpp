@@ -52,8 +52,9 @@ void App::AddSystem(EngineSystem* system) {
 
 void App::RemoveSystem(EngineSystem* system) { std::erase(Systems(), system); }
 
-void App::Frame(double realDeltaSeconds) {
-    float unscaled = static_cast<float>(std::min<double>(realDeltaSeconds, Time::maximumDeltaTime));
+void App::Frame(double realDeltaSeconds, double waitedSeconds) {
+    const double longest = std::max<double>(Time::maximumDeltaTime, waitedSeconds + Time::maximumDeltaTime);
+    float unscaled = static_cast<float>(std::min<double>(realDeltaSeconds, longest));
     Time::unscaledDeltaTime = unscaled;
     Time::deltaTime = unscaled * Time::timeScale;
     Time::time += Time::deltaTime;
@@ -64,7 +65,8 @@ void App::Frame(double realDeltaSeconds) {
     ForEachSystem([](EngineSystem* s) { s->BeginFrame(); });
     ComponentLoop::RunStarts();
 
-    g_fixedAccumulator += Time::deltaTime;
+    // Nothing moved while the loop slept (a body in motion is due every frame): no steps for it.
+    g_fixedAccumulator += std::min(Time::deltaTime, Time::maximumDeltaTime * Time::timeScale);
     // A small tolerance keeps one fixed step per frame when both use the same 1/60 s.
     while (g_fixedAccumulator >= Time::fixedDeltaTime - 1e-6) {
         ComponentLoop::RunFixedUpdate();

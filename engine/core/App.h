@@ -25,7 +25,10 @@ public:
     static void RemoveSystem(EngineSystem* system);
 
     // Runs one frame that advanced `realDeltaSeconds` of real time.
-    static void Frame(double realDeltaSeconds);
+    // `waitedSeconds`: how long the loop chose to sleep before this frame because nothing was due
+    // sooner. That time is game time too (a rest of several seconds passes in one frame, not in
+    // frames every maximumDeltaTime); fixed steps still cover at most maximumDeltaTime.
+    static void Frame(double realDeltaSeconds, double waitedSeconds = 0);
     // Runs n frames of exactly one fixed step each (headless, tests, replays).
     static void RunFrames(int n);
     // Runs frames of one fixed step until `seconds` of game time have passed.

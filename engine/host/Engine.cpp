@@ -117,19 +117,21 @@ void Engine::Run(int maxFrames) {
             App::Frame(Time::fixedDeltaTime);
             continue;
         }
-        // Sleep until the next thing is due: an input event, a routine's wait, a tween.
-        // A wait never exceeds the longest frame step, so game time keeps pace with a pending wait.
+        // Sleep until the next thing is due: an input event, a routine's wait, an animation's next
+        // picture. The whole wait is game time of the next frame, so a rest of seconds draws once.
         // A run of a set number of frames (screenshots, benchmarks) never sleeps.
         double due = maxFrames >= 0 ? 0 : App::SecondsUntilDue();
+        double waited = 0;
         if (due > 0) {
             bool idle = due == HUGE_VAL;
-            bool woken = InputSystem::Get().WaitForEvent(idle ? 1.0 : std::min<double>(due, Time::maximumDeltaTime));
+            bool woken = InputSystem::Get().WaitForEvent(idle ? 1.0 : due);
             if (idle && !woken) continue;   // nothing happened and nothing is due: nothing to draw
+            if (!idle) waited = due;
         }
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
-        App::Frame(dt);
+        App::Frame(dt, waited);
     }
 }
 

@@ -29,31 +29,36 @@ void BaseAnim::PlayAnim(int type, bool loop) {
     currentAnimList = baseAnimDict[type];
     looping = loop;
     lastAnimTime = 0;
+    loopDone_ = resting_ = false;
     if (auto it = baseTimeDict.find(type); it != baseTimeDict.end()) animInterval = it->second;
     UpdateCurrentAnimFrame();
+    if (still) animing = false;
 }
 
 void BaseAnim::UpdateCurrentAnimFrame() {
     lastAnimTime = elpasedTime;
+    resting_ = false;
     if (currentAnimList.empty()) return;
     const std::shared_ptr<Sprite>& frame = currentAnimList[static_cast<size_t>(animIndex)];
     if (SpriteRenderer* r = image.Get())
         r->sprite = frame;
     else if (Image* ui = uiImage.Get())
         ui->sprite = frame;
+    if (animIndex == 0 && loopDone_) resting_ = loopRest > 0;
     animIndex += 1;
     if (animIndex >= static_cast<int>(currentAnimList.size())) {
         animIndex = 0;
         if (!looping) animing = false;   // the last frame stays shown
+        loopDone_ = true;
     }
 }
 
 double BaseAnim::SecondsUntilDue() const {
     if (!animing || Time::timeScale <= 0) return kNotDue;
-    return std::max(0.0, static_cast<double>(lastAnimTime + animInterval - elpasedTime) / Time::timeScale);
+    return std::max(0.0, static_cast<double>(lastAnimTime + CurrentDelay() - elpasedTime) / Time::timeScale);
 }
 
 void BaseAnim::Update() {
     elpasedTime += Time::deltaTime;
-    if (animing && elpasedTime - lastAnimTime >= animInterval) UpdateCurrentAnimFrame();
+    if (animing && elpasedTime - lastAnimTime >= CurrentDelay()) UpdateCurrentAnimFrame();
 }

@@ -26,6 +26,11 @@ public:
     float lastAnimTime = 0;
     float elpasedTime = 0;
     bool looping = false;
+    // Seconds a looping animation rests on its first picture after each loop, so an animal on a
+    // still screen moves now and then instead of drawing frames all the time (0: no rest).
+    float loopRest = 0;
+    // Shows the first picture of what it plays and never moves on (the level miniatures).
+    bool still = false;
 
     static void Reflect(TypeInfo& t);
 
@@ -38,6 +43,8 @@ public:
     void PlayAnim(int type, bool loop);
     void StopAnim() { animing = false; }
     void UpdateCurrentAnimFrame();
+    // Seconds from the picture shown to the next one.
+    float CurrentDelay() const { return resting_ ? animInterval + loopRest : animInterval; }
 
     static constexpr const char* kAtlas = "Mirelo/SquareUI";
 
@@ -47,4 +54,8 @@ protected:
     void Update() override;
     // Due when the next picture is: a looping animal costs a few frames a second, not sixty.
     double SecondsUntilDue() const override;
+
+private:
+    bool loopDone_ = false;   // a whole loop was shown: the next first picture rests
+    bool resting_ = false;    // the picture shown is a first picture that rests
 };

@@ -8,6 +8,7 @@ void SheepAnim::Init() {
     LoadFrames();
     AddTime(SheepAnimType_Idle, 0.12f);
     AddTime(SheepAnimType_Wash, 0.06f);
+    loopRest = kLoopRest;
     PlayAnim(SheepAnimType_Idle, true);
 }
 

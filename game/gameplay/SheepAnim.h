@@ -8,6 +8,10 @@ enum SheepAnimType : int { SheepAnimType_Idle = 0, SheepAnimType_Wash = 1 };
 
 class SheepAnim : public BaseAnim {
 public:
+    // Between two loops, dirty or clean, the animal rests this long: it still moves now and then, and
+    // a level or a dialog over it left alone draws a few frames every several seconds, not eight a second.
+    static constexpr float kLoopRest = 8.f;
+
     void Init() override;
 
 protected:

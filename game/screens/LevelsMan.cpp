@@ -2,6 +2,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/resources/Resources.h"
+#include "game/gameplay/BaseAnim.h"
 #include "game/gameplay/LevelComponent.h"
 #include "game/gameplay/MireloGameScene.h"
 
@@ -19,6 +20,8 @@ Node* LevelsMan::CreateLevel(const LevelConfig& config, float scale, Node* paren
     level->SetLocalScale({scale, scale, scale});
     level->SetLocalPosition({0, 0, 0});
     LevelComponent::LoopSprite(level, index);
+    // A miniature's animals keep still: six live levels on a page would otherwise keep it drawing.
+    for (BaseAnim* anim : level->GetComponentsInChildren<BaseAnim>(true)) anim->still = true;
     return level;
 }
 

@@ -2,7 +2,7 @@
 # The real game in a real window under Xvfb, left alone: what is shown keeps changing over time
 # with no input at all, and a screen with nothing left to change sleeps.
 # Usage: still_screen_test.sh MIRELO CASE    (run by ctest -L visual, inside xvfb-run)
-# Cases: first-start, advert, discarded-line, idle SCENE...
+# Cases: first-start, advert, discarded-line, idle SCREEN...
 # The state is read from the window itself: xdotool finds it, ImageMagick's import reads its
 # pixels (neither sends the game an event), and /proc gives its CPU time.
 set -u
@@ -21,7 +21,7 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*"; [ -f "$work/mirelo.out" ] && tail -20 "$work/mirelo.out"; exit 1; }
 
 start_game() {
-  SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$mirelo" --data-dir "$work/data" "$@" >"$work/mirelo.out" 2>&1 &
+  XDG_CACHE_HOME=$work/cache SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$mirelo" --data-dir "$work/data" "$@" >"$work/mirelo.out" 2>&1 &
   pid=$!
   t0=$(date +%s.%N)
   for _ in $(seq 100); do
@@ -87,14 +87,43 @@ discarded-line)
   [ "$n" -lt 30 ] || fail "$n pixels of the discarded line still on screen 0.5 s after the release"
   ;;
 idle)
-  # Each screen, once its pop-ins are over, uses under 1 % of a core while left alone
-  # ("first" is the start screen after a first start's intro).
-  for scene in "$@"; do
-    if [ "$scene" = first ]; then start_game; else start_game --scene "$scene"; fi
-    sleep_until 4
+  # Each screen, once its pop-ins are over, stays under a share of a core while left alone: 1 % for
+  # a screen where nothing moves, 3 % where an animal plays its loop now and then (it rests some
+  # seconds between loops; a loop that never rested cost 8-11 %). Screens: "first" (the start
+  # screen after a first start's intro), "level2" (a dirty animal waiting), "touched" (level 1 after
+  # a line was started and let go: no hand, no hint), "won" (the success dialog over level 1 won by
+  # a real drag, the washed animal under it), "level1" (before any touch: reported, not bounded),
+  # or a scene name. IDLE_REPORT_ONLY=1 reports without failing (bench/idle_cpu.sh).
+  for screen in "$@"; do
+    bound=100
+    case "$screen" in
+    first) start_game ;;
+    level1) start_game --level 1; bound=10000 ;;   # the hand and the hint move until a first touch
+    level2) start_game --level 2; bound=300 ;;
+    touched)
+      start_game --level 1; bound=300
+      sleep_until 2
+      xdotool mousemove --window "$window" 270 218 mousedown 1 mousemove --window "$window" 270 240 \
+        sleep 0.1 mousemove --window "$window" 300 260 sleep 0.1 mouseup 1
+      ;;
+    won)
+      start_game --level 1; bound=300
+      sleep_until 2
+      # Level 1's solution: one line straight down from the tap's port to the tub's.
+      xdotool mousemove --window "$window" 270 218 mousedown 1
+      for y in $(seq 230 15 745); do xdotool mousemove --window "$window" 270 "$y" sleep 0.02; done
+      xdotool mouseup 1
+      sleep_until 12
+      shoot won
+      green_button won 300x200+120+500 || fail "no success dialog 10 s after level 1 was won"
+      ;;
+    LevelScene) start_game --scene LevelScene; bound=300 ;;
+    *) start_game --scene "$screen" ;;
+    esac
+    sleep_until $(( $(printf %.0f "$(since_start)") + 4 ))
     share=$(cpu_share 10)
-    echo "$scene: $((share / 100)).$(printf %02d $((share % 100))) % of a core"
-    [ "$share" -lt 100 ] || fail "$scene uses $share/100 % of a core while still"
+    echo "$screen: $((share / 100)).$(printf %02d $((share % 100))) % of a core"
+    [ -n "${IDLE_REPORT_ONLY:-}" ] || [ "$share" -lt "$bound" ] || fail "$screen uses $share/100 % of a core while still (bound $bound)"
     kill "$pid"; wait "$pid" 2>/dev/null; pid=
   done
   ;;
