@@ -4,6 +4,7 @@
 // machine. MIRELO_WRITE_LOOKS=DIR writes this build's pictures to DIR instead of comparing.
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "game/gameplay/SheepAnim.h"
 #include "tests/game/gameplay/SceneFixture.h"
 
 #include <SDL.h>
@@ -80,6 +81,8 @@ protected:
 
 TEST_F(LineLookTest, ADrawnLineAHintLineAndWaterLookAsTheyDid) {
     ASSERT_NE(Open(1), nullptr);
+    // The pictures were taken while the tub's animal looped without a rest: show the same picture.
+    for (SheepAnim* animal : Scene()->ndGameView->GetComponentsInChildren<SheepAnim>(true)) animal->loopRest = 0;
     // The hint line at the top of its breath (the pulse starts there).
     auto hint = Scene()->ndHintView->GetComponentsInChildren<LineRenderer>();
     ASSERT_FALSE(hint.empty());
