@@ -6,6 +6,10 @@
 
 #include <algorithm>
 
+namespace {
+constexpr int kTitleBar = 40;  // room left for a window manager's title bar
+}
+
 Window::~Window() {
     if (window_) SDL_DestroyWindow(window_);
 }
@@ -17,6 +21,15 @@ bool Window::Open(const std::string& title, int width, int height, std::string& 
         SDL_DisplayMode mode;
         bool fits = SDL_GetDesktopDisplayMode(0, &mode) != 0 || (w <= mode.w && h <= mode.h);
         if (w >= 180 && h >= 320 && fits) width = w, height = h;
+    }
+    // A window larger than the screen opens with its top off it, the title bar and the top row of
+    // buttons out of reach: shrink it, keeping its shape, to fit the usable area below a title bar.
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > kTitleBar) {
+        double scale = std::min({1.0, double(usable.w) / std::max(width, 1),
+                                 double(usable.h - kTitleBar) / std::max(height, 1)});
+        width = std::max(1, int(width * scale));
+        height = std::max(1, int(height * scale));
     }
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(width, 1),
                                std::max(height, 1), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

@@ -2,7 +2,7 @@
 # The real game in a real window under Xvfb, left alone: what is shown keeps changing over time
 # with no input at all, and a screen with nothing left to change sleeps.
 # Usage: still_screen_test.sh MIRELO CASE    (run by ctest -L visual, inside xvfb-run)
-# Cases: first-start, advert, discarded-line, idle SCREEN...
+# Cases: first-start, advert, discarded-line, small-screen, idle SCREEN...
 # The state is read from the window itself: xdotool finds it, ImageMagick's import reads its
 # pixels (neither sends the game an event), and /proc gives its CPU time.
 set -u
@@ -126,6 +126,17 @@ idle)
     [ -n "${IDLE_REPORT_ONLY:-}" ] || [ "$share" -lt "$bound" ] || fail "$screen uses $share/100 % of a core while still (bound $bound)"
     kill "$pid"; wait "$pid" 2>/dev/null; pid=
   done
+  ;;
+small-screen)
+  # On a screen shorter than the default window (a 1280x800 laptop), the window opens whole on it,
+  # its shape kept.
+  start_game
+  sleep_until 3
+  eval "$(xdotool getdisplaygeometry --shell | sed 's/^/SCREEN_/')"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  [ "$Y" -ge 0 ] && [ $((Y + HEIGHT)) -le "$SCREEN_HEIGHT" ] && [ "$X" -ge 0 ] &&
+    [ $((X + WIDTH)) -le "$SCREEN_WIDTH" ] || fail "window ${WIDTH}x${HEIGHT}+$X+$Y on a ${SCREEN_WIDTH}x${SCREEN_HEIGHT} screen"
+  [ $(( WIDTH * 960 / HEIGHT )) -ge 535 ] && [ $(( WIDTH * 960 / HEIGHT )) -le 545 ] || fail "shape lost: ${WIDTH}x${HEIGHT}"
   ;;
 *) echo "unknown case $case_name"; exit 2 ;;
 esac
