@@ -10,6 +10,7 @@
 #include "engine/render/Button.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/render/Image.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/RenderSystem.h"
@@ -42,6 +43,7 @@ protected:
         App::RemoveSystem(&InputSystem::Get());
         InputSystem::Get().Reset();
         RenderSystem::Get().Shutdown();
+        FontLibrary::CloseAll();
     }
 
 public:

@@ -7,6 +7,7 @@
 #include "engine/render/Button.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/render/Image.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/RenderSystem.h"
@@ -59,4 +60,5 @@ TEST(InputVisual, ARealMouseClickRunsTheButtonHandler) {
     App::RemoveSystem(&InputSystem::Get());
     InputSystem::Get().Reset();
     RenderSystem::Get().Shutdown();
+    FontLibrary::CloseAll();
 }

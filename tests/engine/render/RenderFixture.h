@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RectTransform.h"
 #include "engine/render/RenderSystem.h"
@@ -35,6 +36,7 @@ protected:
         App::Shutdown();
         App::RemoveSystem(&RenderSystem::Get());
         RenderSystem::Get().Shutdown();
+        FontLibrary::CloseAll();   // as the engine's shutdown does
         UISelection::Clear();
         Resources::ClearCache();
     }

@@ -6,6 +6,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/FontLibrary.h"
 #include "engine/render/Image.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RectTransform.h"
@@ -72,6 +73,7 @@ protected:
         App::Shutdown();
         App::RemoveSystem(&RenderSystem::Get());
         RenderSystem::Get().Shutdown();
+        FontLibrary::CloseAll();
     }
 };
 }  // namespace
@@ -341,6 +343,7 @@ protected:
         App::Shutdown();
         App::RemoveSystem(&RenderSystem::Get());
         RenderSystem::Get().Shutdown();
+        FontLibrary::CloseAll();
         Resources::ClearCache();
     }
 };
@@ -411,5 +414,6 @@ TEST(RenderVisualWindow, LetterboxBarsAndARememberedSize) {
     EXPECT_EQ(w, 800);
     EXPECT_EQ(h, 640);
     RenderSystem::Get().Shutdown();
+    FontLibrary::CloseAll();
     Prefs::Close();
 }
