@@ -59,6 +59,11 @@ LocalDateTime CalendarOf(std::chrono::system_clock::time_point now, bool utc) {
 // ---- device and identity
 
 bool Utils::IsNotchScreen() { return AndroidUtils::Instance()->CallStaticReturnInt("isNotchScreen") > 0; }
+void Utils::MoveBelowNotch(Node* topLeft) {
+    if (!IsNotchScreen()) return;
+    if (RectTransform* rect = topLeft ? topLeft->GetComponent<RectTransform>() : nullptr)
+        rect->SetAnchoredPosition(rect->anchoredPosition - Vec2{0, 40});
+}
 bool Utils::IsPad() { return AndroidUtils::Instance()->CallStaticReturnInt("isPad") > 0; }
 std::string Utils::GetVersion() { return AndroidUtils::Instance()->CallStaticReturnStr("getVersion"); }
 void Utils::CheckGDPRPrivacy() { AndroidUtils::Instance()->CallStatic("checkGDPR"); }

@@ -20,6 +20,7 @@
 #include <vector>
 
 class Image;
+class Node;
 class RectTransform;
 class SpriteRenderer;
 struct Sprite;
@@ -37,6 +38,8 @@ public:
 
     // --- device and identity (through the native bridge)
     static bool IsNotchScreen();
+    // On a notched phone, moves a screen's top-left corner group down out of the notch's way.
+    static void MoveBelowNotch(Node* topLeft);
     static bool IsPad();
     static std::string GetVersion();
     static void CheckGDPRPrivacy();

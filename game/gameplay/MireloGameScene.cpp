@@ -94,10 +94,7 @@ void MireloGameScene::Awake() {
 }
 
 void MireloGameScene::Start() {
-    if (Utils::IsNotchScreen()) {
-        if (auto* rect = ndLeftTop ? ndLeftTop->GetComponent<RectTransform>() : nullptr)
-            rect->SetAnchoredPosition(rect->anchoredPosition - Vec2{0, 40});
-    }
+    Utils::MoveBelowNotch(ndLeftTop.Get());
     SetActive(fps, false);
     GameMan* flow = GameMan::Instance();
     levelListType = flow->levelListType;

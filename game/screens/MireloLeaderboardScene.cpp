@@ -36,9 +36,7 @@ void MireloLeaderboardScene::Reflect(TypeInfo& t) {
 }
 
 void MireloLeaderboardScene::Start() {
-    if (Utils::IsNotchScreen() && ndLeftTop)
-        if (auto* rect = ndLeftTop->GetComponent<RectTransform>())
-            rect->SetAnchoredPosition(rect->anchoredPosition - Vec2{0, 40});
+    Utils::MoveBelowNotch(ndLeftTop.Get());
     ShowBoard(currentType);
 }
 

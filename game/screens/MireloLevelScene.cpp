@@ -36,9 +36,7 @@ void MireloLevelScene::Reflect(TypeInfo& t) {
 }
 
 void MireloLevelScene::Start() {
-    if (Utils::IsNotchScreen())
-        if (RectTransform* rect = ndLeftTop ? ndLeftTop->GetComponent<RectTransform>() : nullptr)
-            rect->SetAnchoredPosition(rect->anchoredPosition - Vec2{0, 40});
+    Utils::MoveBelowNotch(ndLeftTop.Get());
     GameMan* game = GameMan::Instance();
     levelConfigs = ConfigMan::Instance()->GetFullLevelConfigs(game->levelListType,
                                                               PlayerMan::Instance()->GetGroup(ABTestType_Level));

@@ -27,9 +27,7 @@ void OnlineLevelList::ReflectList(TypeInfo& t) {
 }
 
 void OnlineLevelList::Start() {
-    if (Utils::IsNotchScreen())
-        if (RectTransform* rect = ndLeftTop ? ndLeftTop->GetComponent<RectTransform>() : nullptr)
-            rect->SetAnchoredPosition(rect->anchoredPosition - Vec2{0, 40});
+    Utils::MoveBelowNotch(ndLeftTop.Get());
     MakeCards();
     ReloadPage(0);
 }

@@ -30,9 +30,7 @@ void StartScene::Reflect(TypeInfo& t) {
 }
 
 void StartScene::Start() {
-    if (Utils::IsNotchScreen() && ndLeftTop)
-        if (auto* rect = ndLeftTop->GetComponent<RectTransform>())
-            rect->SetAnchoredPosition(rect->anchoredPosition - Vec2{0, 40});
+    Utils::MoveBelowNotch(ndLeftTop.Get());
     GameMan::Instance()->CheckDailyBonus(nullptr);
     LevelMan::Instance()->ChooseNormalLevel();
     AdsManager::Instance()->ShowBannerAd("bottom");
