@@ -114,6 +114,12 @@ void Store(const std::string& path, const std::string& key, int width, int heigh
 }
 
 bool Rasterise(std::string_view svg, int width, int height, std::vector<uint8_t>& rgba, std::string& error) {
+    // SDL_image loses the parsed picture when it finds no size in it (16 bytes a call, which no
+    // caller can free): bytes without an <svg> element are refused before they reach it.
+    if (svg.find("<svg") == std::string_view::npos) {
+        error = "not an SVG picture (no <svg> element)";
+        return false;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
     if (rw) SDL_RWclose(rw);

@@ -109,7 +109,19 @@ TEST_F(SvgRasterCacheTest, WithoutAUsableCacheFolderPicturesAreStillRasterised) 
     EXPECT_EQ(Get(kRed, 20, 10, rgba), SvgRasterCache::Source::Rasterised);
     std::filesystem::remove(folder.path);
 
-    std::string error;
-    EXPECT_FALSE(SvgRasterCache::Pixels("not a picture", 20, 10, rgba, error));
-    EXPECT_FALSE(error.empty());
+}
+
+// Bytes that are no picture fail with a reason and leave nothing allocated behind them (the
+// sanitizer build checks for leaks at exit).
+TEST_F(SvgRasterCacheTest, BytesThatAreNoPictureFailWithAReason) {
+    const char* cases[] = {"not a picture", "", "<html><body>svg</body></html>", "\x89PNG\r\n\x1a\n"};
+    for (const char* bytes : cases) {
+        SCOPED_TRACE(bytes);
+        std::vector<uint8_t> rgba;
+        std::string error;
+        EXPECT_FALSE(SvgRasterCache::Pixels(bytes, 20, 10, rgba, error));
+        EXPECT_NE(error, "");
+        EXPECT_EQ(SvgRasterCache::LastSource(), SvgRasterCache::Source::None);
+        EXPECT_FALSE(std::filesystem::exists(Entry(bytes, 20, 10)));
+    }
 }
