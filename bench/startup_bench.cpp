@@ -89,8 +89,10 @@ int main(int argc, char** argv) {
         for (int i = 0; i < runs; ++i) {
             floorMs.push_back(TimeToFirstFrame(floorCmd));
             gameMs.push_back(TimeToFirstFrame(gameCmd));
+            // Only the game's own cache: the GL driver keeps its compiled shaders in the same
+            // folder, and a player's second start (and the floor's every start) has them.
             std::error_code ec;
-            fs::remove_all(cache, ec);
+            fs::remove_all(fs::path(cache) / "mirelo", ec);
             coldMs.push_back(TimeToFirstFrame(gameCmd));
         }
         for (auto* v : {&floorMs, &gameMs, &coldMs})
