@@ -1,10 +1,9 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/platform/Log.h"
 #include "engine/resources/Resources.h"
-
-#include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -114,7 +113,8 @@ bool ReadOggHeader(std::ifstream& in, long long fileSize, AudioClip& clip, std::
 }
 
 struct ChunkFree {
-    void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+    // A chunk exists only once the mixer is loaded, and the mixer is never unloaded.
+    void operator()(Mix_Chunk* c) const { MixerLibrary::Loaded()->FreeChunk(c); }
 };
 
 }  // namespace
@@ -170,6 +170,7 @@ bool FieldCodec<std::shared_ptr<AudioClip>>::Read(std::shared_ptr<AudioClip>& ou
 
 Mix_Chunk* AudioClip::Chunk(float pitch) {
     if (!AudioSystem::DeviceOpen()) return nullptr;
+    const MixerLibrary& mix = *MixerLibrary::Loaded();   // loaded with the device
     if (deviceGeneration_ != AudioSystem::DeviceGeneration()) {
         decoded_.clear();   // samples in the format of a device that has since closed
         deviceGeneration_ = AudioSystem::DeviceGeneration();
@@ -182,9 +183,9 @@ Mix_Chunk* AudioClip::Chunk(float pitch) {
     auto& base = decoded_[1000];
     if (!base) {
         base = std::make_unique<Decoded>();
-        base->chunk.reset(Mix_LoadWAV(file.c_str()));
+        base->chunk.reset(mix.LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1));
         if (!base->chunk) {
-            Log::Warning("AudioClip: cannot decode " + file + ": " + Mix_GetError());
+            Log::Warning("AudioClip: cannot decode " + file + ": " + SDL_GetError());
             decoded_.erase(1000);
             decodeFailed_ = true;
             return nullptr;
@@ -195,7 +196,7 @@ Mix_Chunk* AudioClip::Chunk(float pitch) {
     // A higher pitch plays the samples faster: resample linearly into fewer frames.
     int freq = 0, channels = 0;
     Uint16 format = 0;
-    if (!Mix_QuerySpec(&freq, &format, &channels) || format != AUDIO_S16SYS || channels <= 0) return base->chunk.get();
+    if (!mix.QuerySpec(&freq, &format, &channels) || format != AUDIO_S16SYS || channels <= 0) return base->chunk.get();
     const auto* in = reinterpret_cast<const int16_t*>(base->chunk->abuf);
     size_t inFrames = base->chunk->alen / (sizeof(int16_t) * channels);
     double step = key / 1000.0;
@@ -213,7 +214,7 @@ Mix_Chunk* AudioClip::Chunk(float pitch) {
             out[i * channels + c] = static_cast<int16_t>(std::lround(v));
         }
     }
-    made->chunk.reset(Mix_QuickLoad_RAW(made->pcm.data(), static_cast<Uint32>(made->pcm.size())));
+    made->chunk.reset(mix.QuickLoad_RAW(made->pcm.data(), static_cast<Uint32>(made->pcm.size())));
     if (!made->chunk) return base->chunk.get();
     Mix_Chunk* result = made->chunk.get();
     decoded_[key] = std::move(made);

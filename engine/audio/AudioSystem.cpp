@@ -2,11 +2,11 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Log.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,16 +17,6 @@ constexpr int kFrequency = 44100;
 constexpr int kFirstChannels = 16;
 constexpr float kMinPitch = 0.05f, kMaxPitch = 20.f;
 constexpr double kEpsilon = 1e-6;   // float frame steps that add up to a clip's length end it
-
-// SDL_mixer stores the pause time as the pause flag, so a pause in the first millisecond of the
-// process (SDL_GetTicks() == 0) would not hold: wait a tick and pause again.
-void PauseChannel(int channel) {
-    Mix_Pause(channel);
-    if (!Mix_Paused(channel) && Mix_Playing(channel)) {
-        SDL_Delay(1);
-        Mix_Pause(channel);
-    }
-}
 }  // namespace
 
 AudioSystem& AudioSystem::Get() {
@@ -38,28 +28,39 @@ AudioSystem& AudioSystem::Get() {
 AudioSystem::~AudioSystem() {
     alive_ = false;
     if (!deviceOpen_) return;
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix_->HaltChannel(-1);
+    mix_->CloseAudio();
+    mix_->Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void AudioSystem::Init(bool nullBackend) {
+void AudioSystem::Init(const AudioOptions& options) {
     Shutdown();
     initialized_ = true;
     App::AddSystem(this);
-    if (nullBackend) return;
+    if (!options.device) return;
+    mixerFile_ = options.mixerLibrary.empty() ? MixerLibrary::kDefaultFile : options.mixerLibrary;
+    if (options.openAfterFirstFrame) framesBeforeOpen_ = 1;
+    else OpenDevice();
+}
 
+void AudioSystem::OpenDevice() {
+    framesBeforeOpen_ = -1;
     std::string failure;
+    mix_ = MixerLibrary::Load(mixerFile_, failure);
+    if (!mix_) {
+        Log::Error("AudioSystem: no sound mixer, playing silently: " + failure);
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         failure = SDL_GetError();
     } else {
         subsystemUp_ = true;
-        Mix_Init(MIX_INIT_OGG);
+        mix_->Init(MIX_INIT_OGG);
         // No changes allowed: resampling for pitch assumes 16-bit samples. Without a device the
         // subsystem stays up until Shutdown: quitting it here cost the start-up a tenth of a second
         // on a machine without a sound card.
-        if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) failure = Mix_GetError();
+        if (mix_->OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) failure = SDL_GetError();
     }
     if (!failure.empty()) {
         Log::Warning("AudioSystem: no sound device, playing silently: " + failure);
@@ -67,20 +68,30 @@ void AudioSystem::Init(bool nullBackend) {
     }
     deviceOpen_ = true;
     ++deviceGeneration_;
-    channelOwner_.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
+    channelOwner_.assign(static_cast<size_t>(mix_->AllocateChannels(kFirstChannels)), 0);
+    // What the first frame started plays from its start now (out of the list while a channel is
+    // found, which may drop finished voices from it).
+    RemoveFinished();
+    std::vector<Voice> waiting;
+    waiting.swap(voices_);
+    for (Voice& v : waiting) {
+        StartChannel(v);
+        voices_.push_back(std::move(v));
+    }
 }
 
 void AudioSystem::Shutdown() {
     if (deviceOpen_) {
-        Mix_HaltChannel(-1);
-        Mix_CloseAudio();
+        mix_->HaltChannel(-1);
+        mix_->CloseAudio();
         deviceOpen_ = false;
     }
     if (subsystemUp_) {
-        Mix_Quit();
+        mix_->Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         subsystemUp_ = false;
     }
+    framesBeforeOpen_ = -1;
     voices_.clear();
     channelOwner_.clear();
     pausedAll_ = false;
@@ -105,10 +116,11 @@ void AudioSystem::ResumeAll() {
     if (!pausedAll_) return;
     pausedAll_ = false;
     for (const Voice& v : voices_)
-        if (v.channel >= 0 && !v.paused) Mix_Resume(v.channel);
+        if (v.channel >= 0 && !v.paused) mix_->Resume(v.channel);
 }
 
 void AudioSystem::BeginFrame() {
+    if (framesBeforeOpen_ >= 0 && framesBeforeOpen_-- == 0) OpenDevice();
     // The time since the last frame is time the sounds played.
     if (!pausedAll_) {
         for (Voice& v : voices_)
@@ -119,6 +131,7 @@ void AudioSystem::BeginFrame() {
 }
 
 double AudioSystem::SecondsUntilDue() const {
+    if (framesBeforeOpen_ >= 0) return 0;   // the device opens at the next frame
     double due = std::numeric_limits<double>::infinity();
     if (pausedAll_) return due;
     for (const Voice& v : voices_)
@@ -127,7 +140,7 @@ double AudioSystem::SecondsUntilDue() const {
 }
 
 uint32_t AudioSystem::Start(AudioSource& source) {
-    if (!initialized_) Init(true);
+    if (!initialized_) Init({.device = false});
     Voice v;
     v.id = nextVoiceId_++;
     v.source = &source;
@@ -151,14 +164,24 @@ void AudioSystem::StartChannel(Voice& v) {
         return;
     }
     // Silent until the volume is set, so a sound started during PauseAll is never heard.
-    Mix_Volume(channel, 0);
-    if (Mix_PlayChannel(channel, chunk, v.loop ? -1 : 0) != channel) {
-        Log::Warning("AudioSystem: cannot play " + v.clip->name + ": " + Mix_GetError());
+    mix_->Volume(channel, 0);
+    if (mix_->PlayChannelTimed(channel, chunk, v.loop ? -1 : 0, -1) != channel) {
+        Log::Warning("AudioSystem: cannot play " + v.clip->name + ": " + SDL_GetError());
         return;
     }
     v.channel = channel;
     channelOwner_[static_cast<size_t>(channel)] = v.id;
-    if (pausedAll_) PauseChannel(channel);
+    if (pausedAll_ || v.paused) PauseChannel(channel);
+}
+
+// SDL_mixer stores the pause time as the pause flag, so a pause in the first millisecond of the
+// process (SDL_GetTicks() == 0) would not hold: wait a tick and pause again.
+void AudioSystem::PauseChannel(int channel) const {
+    mix_->Pause(channel);
+    if (!mix_->Paused(channel) && mix_->Playing(channel)) {
+        SDL_Delay(1);
+        mix_->Pause(channel);
+    }
 }
 
 void AudioSystem::Stop(uint32_t id) {
@@ -174,7 +197,7 @@ void AudioSystem::SetPaused(uint32_t id, bool paused) {
     v->paused = paused;
     if (v->channel < 0 || pausedAll_) return;
     if (paused) PauseChannel(v->channel);
-    else Mix_Resume(v->channel);
+    else mix_->Resume(v->channel);
 }
 
 bool AudioSystem::IsPlaying(uint32_t id) const {
@@ -209,14 +232,14 @@ const AudioSystem::Voice* AudioSystem::Find(uint32_t id) const {
 }
 
 bool AudioSystem::Finished(const Voice& v) const {
-    if (v.channel >= 0) return !Mix_Playing(v.channel);   // the mixer knows (paused counts as playing)
+    if (v.channel >= 0) return !mix_->Playing(v.channel);   // the mixer knows (paused counts as playing)
     return !v.loop && v.elapsed >= v.duration - kEpsilon;
 }
 
 void AudioSystem::Release(Voice& v) {
     if (v.channel < 0) return;
     if (channelOwner_[static_cast<size_t>(v.channel)] == v.id) {
-        Mix_HaltChannel(v.channel);
+        mix_->HaltChannel(v.channel);
         channelOwner_[static_cast<size_t>(v.channel)] = 0;
     }
     v.channel = -1;
@@ -235,7 +258,7 @@ int AudioSystem::FreeChannel() {
     for (size_t i = 0; i < channelOwner_.size(); ++i)
         if (channelOwner_[i] == 0) return static_cast<int>(i);
     int first = static_cast<int>(channelOwner_.size());
-    int now = Mix_AllocateChannels(std::max(kFirstChannels, first * 2));
+    int now = mix_->AllocateChannels(std::max(kFirstChannels, first * 2));
     if (now <= first) return -1;
     channelOwner_.resize(static_cast<size_t>(now), 0);
     return first;
@@ -245,5 +268,5 @@ void AudioSystem::ApplyVolume(const Voice& v) const {
     if (v.channel < 0) return;
     AudioSource* s = v.source.Get();
     float volume = s && !s->mute ? std::clamp(s->volume, 0.f, 1.f) * masterVolume_ : 0.f;
-    Mix_Volume(v.channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+    mix_->Volume(v.channel, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
 }

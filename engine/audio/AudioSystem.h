@@ -9,11 +9,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class AudioClip;
 class AudioSource;
-struct Mix_Chunk;
+struct MixerLibrary;
+
+struct AudioOptions {
+    bool device = true;                 // false: the silent backend only (headless, tests)
+    bool openAfterFirstFrame = false;   // open it as the second frame begins, off the first one's path
+    std::string mixerLibrary;           // empty: the build's SDL_mixer
+};
 
 class AudioSystem : public EngineSystem {
 public:
@@ -23,10 +30,11 @@ public:
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    // Joins the App's frame. Opens the device unless nullBackend; when the device cannot be
-    // opened it says so once in the log and carries on silently. A sound played before Init
-    // starts the silent backend.
-    void Init(bool nullBackend);
+    // Joins the App's frame and opens the device (now or after the first frame). When the mixer
+    // cannot be loaded or the device cannot be opened it says so once in the log and carries on
+    // silently. Sounds started before a late device opens play from their start once it is open.
+    // A sound played before Init starts the silent backend.
+    void Init(const AudioOptions& options);
     // Stops every sound, closes the device and leaves the App (test isolation, exit).
     void Shutdown();
     bool IsInitialized() const { return initialized_; }
@@ -72,7 +80,9 @@ private:
     bool IsPaused(uint32_t id) const;
     double Position(uint32_t id) const;
 
+    void OpenDevice();
     void StartChannel(Voice& v);
+    void PauseChannel(int channel) const;
     Voice* Find(uint32_t id);
     const Voice* Find(uint32_t id) const;
     bool Finished(const Voice& v) const;
@@ -89,6 +99,9 @@ private:
     bool initialized_ = false;
     bool subsystemUp_ = false;   // SDL's audio subsystem, with or without a device
     bool deviceOpen_ = false;
+    int framesBeforeOpen_ = -1;   // a late device opens when this reaches 0 at a frame's start
+    std::string mixerFile_;
+    const MixerLibrary* mix_ = nullptr;   // loaded with the device
     bool pausedAll_ = false;
     float masterVolume_ = 1;
     std::vector<Voice> voices_;

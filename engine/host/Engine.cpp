@@ -96,7 +96,8 @@ bool Engine::Boot(const EngineOptions& options, std::string& error) {
         error = "cannot open the window (try --headless or --software)";
         return false;
     }
-    AudioSystem::Get().Init(options.headless);
+    // The mixer loads and the device opens after the first frame is on screen.
+    AudioSystem::Get().Init({.device = !options.headless, .openAfterFirstFrame = true});
     App::AddSystem(&InputSystem::Get());
     Physics2D::Install();
     App::AddSystem(&AudioSystem::Get());

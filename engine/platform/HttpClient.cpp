@@ -1,6 +1,8 @@
 #include "engine/platform/HttpClient.h"
 
-#include <curl/curl.h>
+#include "engine/platform/CurlLibrary.h"
+#include "engine/platform/Log.h"
+
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
@@ -8,6 +10,7 @@
 #include <limits>
 
 struct HttpClient::Transfer {
+    const CurlLibrary* curl = nullptr;
     uint64_t id = 0;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
@@ -22,8 +25,8 @@ struct HttpClient::Transfer {
     char errorText[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        if (headers) curl_slist_free_all(headers);
+        if (easy) curl->easy_cleanup(easy);
+        if (headers) curl->slist_free_all(headers);
     }
 };
 
@@ -63,19 +66,19 @@ struct UrlParts {
 };
 
 // False when the URL does not parse; the host is left empty when it has none (file:).
-bool SplitUrl(const std::string& url, UrlParts& parts) {
-    CURLU* u = curl_url();
-    bool ok = curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+bool SplitUrl(const CurlLibrary& curl, const std::string& url, UrlParts& parts) {
+    CURLU* u = curl.url();
+    bool ok = curl.url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
     char* scheme = nullptr;
     char* host = nullptr;
-    ok = ok && curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK;
+    ok = ok && curl.url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK;
     if (ok) {
         parts.scheme = scheme;
-        if (curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK) parts.host = host;
+        if (curl.url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK) parts.host = host;
     }
-    curl_free(scheme);
-    curl_free(host);
-    curl_url_cleanup(u);
+    curl.free(scheme);
+    curl.free(host);
+    curl.url_cleanup(u);
     return ok;
 }
 
@@ -86,16 +89,19 @@ HttpClient& HttpClient::Get() {
     return client;
 }
 
-HttpClient::HttpClient() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = curl_multi_init();
-}
+HttpClient::~HttpClient() { Reset(); }
 
-HttpClient::~HttpClient() {
-    CURLM* multi = static_cast<CURLM*>(multi_);
-    for (auto& [id, t] : transfers_) curl_multi_remove_handle(multi, t->easy);
-    transfers_.clear();
-    curl_multi_cleanup(multi);
+bool HttpClient::Ready(std::string& error) {
+    if (multi_) return true;
+    if (loadError_.empty()) {
+        const std::string& file = options_.curlLibrary.empty() ? CurlLibrary::kDefaultFile : options_.curlLibrary;
+        curl_ = CurlLibrary::Load(file, loadError_);
+        if (curl_) multi_ = curl_->multi_init();
+        else Log::Error("HttpClient: no HTTP, every request fails: " + loadError_);
+        if (curl_ && !multi_) loadError_ = "cannot start libcurl";
+    }
+    error = loadError_;
+    return multi_ != nullptr;
 }
 
 bool HttpClient::IsLoopbackHost(std::string_view host) {
@@ -139,65 +145,68 @@ uint64_t HttpClient::Send(HttpRequest request, Done done) {
         answered_.emplace_back(std::move(done), std::move(response));
         return id;
     };
+    std::string unready;
+    if (!Ready(unready)) return refuse(unready);
     UrlParts parts;
-    if (!SplitUrl(request.url, parts)) return refuse("malformed URL");
+    if (!SplitUrl(*curl_, request.url, parts)) return refuse("malformed URL");
     if (parts.scheme != "http" && parts.scheme != "https") return refuse("unsupported scheme " + parts.scheme);
     if (parts.host.empty()) return refuse("malformed URL");
     const bool plainToRemote = parts.scheme == "http" && !options_.allowPlainHttp;
     if (plainToRemote && !IsLoopbackHost(parts.host)) return refuse("plain http is allowed only to loopback");
 
     auto t = std::make_unique<Transfer>();
+    t->curl = curl_;
     t->id = id;
-    t->easy = curl_easy_init();
+    t->easy = curl_->easy_init();
     t->requestBody = std::move(request.body);
     t->caFile = options_.caFile;
     t->cap = options_.maxBodyBytes;
     t->plainToRemote = plainToRemote;
     t->done = std::move(done);
     CURL* e = t->easy;
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-    curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, OnPrerequest);
-    curl_easy_setopt(e, CURLOPT_PREREQDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxBodyBytes));
+    curl_->easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    curl_->easy_setopt(e, CURLOPT_URL, request.url.c_str());
+    curl_->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_->easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+    curl_->easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_->easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_->easy_setopt(e, CURLOPT_PREREQFUNCTION, OnPrerequest);
+    curl_->easy_setopt(e, CURLOPT_PREREQDATA, t.get());
+    curl_->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxBodyBytes));
     // Redirects are followed only within the scheme the caller chose.
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, parts.scheme.c_str());
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, parts.scheme.c_str());
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_->easy_setopt(e, CURLOPT_PROTOCOLS_STR, parts.scheme.c_str());
+    curl_->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, parts.scheme.c_str());
+    curl_->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_->easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    curl_->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!t->caFile.empty()) {
-        curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, OnSslContext);
-        curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, t.get());
+        curl_->easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, OnSslContext);
+        curl_->easy_setopt(e, CURLOPT_SSL_CTX_DATA, t.get());
     }
     if (request.timeoutSeconds > 0)
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000));
+        curl_->easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000));
     if (request.method == "POST") {
-        curl_easy_setopt(e, CURLOPT_POST, 1L);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->requestBody.data());
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->requestBody.size()));
-        t->headers = curl_slist_append(t->headers, "Expect:");   // no 100-continue round trip
+        curl_->easy_setopt(e, CURLOPT_POST, 1L);
+        curl_->easy_setopt(e, CURLOPT_POSTFIELDS, t->requestBody.data());
+        curl_->easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->requestBody.size()));
+        t->headers = curl_->slist_append(t->headers, "Expect:");   // no 100-continue round trip
     } else if (request.method != "GET") {
-        curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        curl_->easy_setopt(e, CURLOPT_CUSTOMREQUEST, request.method.c_str());
         if (!t->requestBody.empty()) {
-            curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->requestBody.data());
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->requestBody.size()));
+            curl_->easy_setopt(e, CURLOPT_POSTFIELDS, t->requestBody.data());
+            curl_->easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->requestBody.size()));
         }
     }
     for (const auto& [name, value] : request.headers)
-        t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
-    if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+        t->headers = curl_->slist_append(t->headers, (name + ": " + value).c_str());
+    if (t->headers) curl_->easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
 
     CURLM* multi = static_cast<CURLM*>(multi_);
-    if (curl_multi_add_handle(multi, e) != CURLM_OK) return refuse("cannot start the transfer");
+    if (curl_->multi_add_handle(multi, e) != CURLM_OK) return refuse("cannot start the transfer");
     transfers_.emplace(id, std::move(t));
     int running = 0;
-    curl_multi_perform(multi, &running);   // the request leaves now, not at the next frame
+    curl_->multi_perform(multi, &running);   // the request leaves now, not at the next frame
     return id;
 }
 
@@ -209,26 +218,26 @@ void HttpClient::Poll() {
     ready.swap(answered_);
     if (!transfers_.empty()) {
         int running = 0;
-        curl_multi_perform(multi, &running);
+        curl_->multi_perform(multi, &running);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* msg = curl_->multi_info_read(multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             Transfer* raw = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+            curl_->easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
             const CURLcode code = msg->data.result;
-            curl_multi_remove_handle(multi, msg->easy_handle);
+            curl_->multi_remove_handle(multi, msg->easy_handle);
             auto it = transfers_.find(raw->id);
             std::unique_ptr<Transfer> t = std::move(it->second);
             transfers_.erase(it);
 
             HttpResponse r;
-            curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status);
+            curl_->easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status);
             if (t->overflow || code == CURLE_FILESIZE_EXCEEDED) {
                 r.error = "response body larger than " + std::to_string(t->cap) + " bytes";
             } else if (t->refusedRemote) {
                 r.error = "plain http is allowed only to loopback";
             } else if (code != CURLE_OK) {
-                r.error = t->errorText[0] ? t->errorText : curl_easy_strerror(code);
+                r.error = t->errorText[0] ? t->errorText : curl_->easy_strerror(code);
             } else if (r.status >= 400) {
                 r.error = "HTTP error " + std::to_string(r.status);
             } else {
@@ -246,18 +255,21 @@ double HttpClient::SecondsUntilDue() const {
     if (!answered_.empty()) return 0;
     if (transfers_.empty()) return std::numeric_limits<double>::infinity();
     long ms = -1;
-    curl_multi_timeout(static_cast<CURLM*>(multi_), &ms);
+    curl_->multi_timeout(static_cast<CURLM*>(multi_), &ms);
     // Sockets are not watched here: an open transfer is looked at every frame.
     const double frame = 1.0 / 60;
     return ms < 0 ? frame : std::min(frame, ms / 1000.0);
 }
 
 void HttpClient::Reset() {
-    CURLM* multi = static_cast<CURLM*>(multi_);
-    for (auto& [id, t] : transfers_) curl_multi_remove_handle(multi, t->easy);
-    transfers_.clear();
     answered_.clear();
-    // A fresh multi handle closes the connections the old one kept alive.
-    curl_multi_cleanup(multi);
-    multi_ = curl_multi_init();
+    loadError_.clear();
+    if (!multi_) return;
+    CURLM* multi = static_cast<CURLM*>(multi_);
+    for (auto& [id, t] : transfers_) curl_->multi_remove_handle(multi, t->easy);
+    transfers_.clear();
+    // The next request makes a fresh multi handle, without the connections this one kept alive.
+    curl_->multi_cleanup(multi);
+    multi_ = nullptr;
+    curl_ = nullptr;
 }

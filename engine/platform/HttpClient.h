@@ -7,6 +7,7 @@
 // Nothing blocks: Send starts the transfer at once and Poll (once a frame) moves every transfer on
 // and calls back those that ended, each exactly once. A refused request (bad scheme, plain http to a
 // remote host) is answered the same way, by the next Poll. TLS peers are always verified.
+// libcurl is loaded by the first request; without it every request fails, saying so.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -36,7 +37,10 @@ struct HttpOptions {
     std::string caFile;                     // a CA added to the system store (a private server)
     bool allowPlainHttp = false;            // plain http beyond loopback
     size_t maxBodyBytes = 16 * 1024 * 1024; // a longer response body fails the request
+    std::string curlLibrary;                // empty: the build's libcurl
 };
+
+struct CurlLibrary;
 
 class HttpClient {
 public:
@@ -55,7 +59,8 @@ public:
     size_t InFlight() const { return transfers_.size() + answered_.size(); }   // sent, not yet answered
     // Seconds until Poll should run again (infinity with nothing in flight).
     double SecondsUntilDue() const;
-    // Aborts every transfer without calling back (engine shutdown, tests).
+    // Aborts every transfer without calling back (engine shutdown, tests); the next request
+    // loads the library the options name.
     void Reset();
 
     // application/x-www-form-urlencoded, in the map's key order.
@@ -66,9 +71,13 @@ public:
     struct Transfer;
 
 private:
-    HttpClient();
+    HttpClient() = default;
+    // Loads libcurl and makes the multi handle on first use; false with `error` without them.
+    bool Ready(std::string& error);
 
     HttpOptions options_;
+    const CurlLibrary* curl_ = nullptr;
+    std::string loadError_;   // why libcurl could not be loaded (said once, until Reset)
     void* multi_ = nullptr;
     uint64_t nextId_ = 1;
     std::map<uint64_t, std::unique_ptr<Transfer>> transfers_;

@@ -44,7 +44,7 @@ class DeviceAudioTest : public AudioTest {
 protected:
     void SetUp() override {
         AudioTest::SetUp();
-        AudioSystem::Get().Init(false);
+        AudioSystem::Get().Init({});
         ASSERT_TRUE(AudioSystem::Get().HasDevice()) << "SDL_AUDIODRIVER=dummy should give a device";
     }
 };
@@ -121,7 +121,7 @@ TEST_F(DeviceAudioTest, VolumeMuteAndMasterVolumeReachTheChannel) {
 TEST_F(AudioTest, WithoutADeviceTheGameCarriesOnSilently) {
     {
         ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
-        AudioSystem::Get().Init(false);
+        AudioSystem::Get().Init({});
     }
     EXPECT_TRUE(AudioSystem::Get().IsInitialized());
     EXPECT_FALSE(AudioSystem::Get().HasDevice());

@@ -5,7 +5,7 @@ class SilentAudioTest : public AudioTest {
 protected:
     void SetUp() override {
         AudioTest::SetUp();
-        AudioSystem::Get().Init(true);
+        AudioSystem::Get().Init({.device = false});
     }
 };
 

@@ -10,7 +10,7 @@ protected:
     void SetUp() override {
         AudioTest::SetUp();
         RegisterAudioTypes();
-        AudioSystem::Get().Init(true);
+        AudioSystem::Get().Init({.device = false});
         node = Node::Create("Sounds/button");
         node->SetActive(false);   // fields are read before the node goes live, as the loader does
         source = Reflection::AddByType<AudioSource>(node, "AudioSource");
