@@ -68,6 +68,8 @@ void AudioSystem::OpenDevice() {
     }
     deviceOpen_ = true;
     ++deviceGeneration_;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    Log::Info(std::string("sound device: ") + (driver ? driver : "?"));
     channelOwner_.assign(static_cast<size_t>(mix_->AllocateChannels(kFirstChannels)), 0);
     // What the first frame started plays from its start now (out of the list while a channel is
     // found, which may drop finished voices from it).

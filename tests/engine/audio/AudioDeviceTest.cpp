@@ -2,8 +2,9 @@
 // that consumes samples in real time without a sound card.
 #include "AudioFixture.h"
 
+#include "engine/audio/MixerLibrary.h"
+
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #include <chrono>
 #include <thread>
@@ -47,17 +48,19 @@ protected:
         AudioSystem::Get().Init({});
         ASSERT_TRUE(AudioSystem::Get().HasDevice()) << "SDL_AUDIODRIVER=dummy should give a device";
     }
+    // The mixer the engine loaded (this test does not link it).
+    static const MixerLibrary& mix() { return *MixerLibrary::Loaded(); }
 };
 
 TEST_F(DeviceAudioTest, TheMixerPlaysAClipToItsEnd) {
     AudioSource* source = MakeSource(AddSound("button", 0.15));
     source->Play();
     EXPECT_TRUE(source->isPlaying());
-    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(mix().Playing(-1), 1);
     double took = RunUntil([&] { return !source->isPlaying(); }, 3.0);
     EXPECT_FALSE(source->isPlaying());
     EXPECT_GE(took, 0.1);   // the dummy driver mixes in real time
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(mix().Playing(-1), 0);
     EXPECT_EQ(AudioSystem::Get().VoiceCount(), 0);
 }
 
@@ -79,12 +82,12 @@ TEST_F(DeviceAudioTest, EverySourceGetsItsOwnChannel) {
         sources.push_back(MakeSource(clip, 1, true));
         sources.back()->Play();
     }
-    EXPECT_EQ(Mix_Playing(-1), 40);
+    EXPECT_EQ(mix().Playing(-1), 40);
     for (AudioSource* s : sources) EXPECT_TRUE(s->isPlaying());
     Destroy(sources[0]->node());
     sources[1]->Stop();
     App::RunFrames(1);
-    EXPECT_EQ(Mix_Playing(-1), 38);
+    EXPECT_EQ(mix().Playing(-1), 38);
     EXPECT_TRUE(sources[2]->isPlaying());
 }
 
@@ -107,31 +110,78 @@ TEST_F(DeviceAudioTest, VolumeMuteAndMasterVolumeReachTheChannel) {
     source->volume = 0.5f;
     source->Play();
     int channel = -1;
-    for (int i = 0; i < Mix_AllocateChannels(-1); ++i)
-        if (Mix_Playing(i)) channel = i;
+    for (int i = 0; i < mix().AllocateChannels(-1); ++i)
+        if (mix().Playing(i)) channel = i;
     ASSERT_GE(channel, 0);
-    EXPECT_EQ(Mix_Volume(channel, -1), 64);
+    EXPECT_EQ(mix().Volume(channel, -1), 64);
     AudioSystem::Get().SetMasterVolume(0.5f);
-    EXPECT_EQ(Mix_Volume(channel, -1), 32);
+    EXPECT_EQ(mix().Volume(channel, -1), 32);
     source->mute = true;
     App::RunFrames(1);
-    EXPECT_EQ(Mix_Volume(channel, -1), 0);
+    EXPECT_EQ(mix().Volume(channel, -1), 0);
 }
 
-TEST_F(AudioTest, WithoutADeviceTheGameCarriesOnSilently) {
-    {
-        ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
-        AudioSystem::Get().Init({});
+// No sound device, no mixer library, or a library that is not the mixer: the game plays silently,
+// each sound still lasting its length, and the log says why.
+TEST_F(AudioTest, WithoutAMixerOrADeviceTheGameCarriesOnSilently) {
+    struct Case {
+        const char* driver;
+        const char* library;
+        const char* logged;
+    } cases[] = {
+        {"no-such-driver", "", "no sound device"},
+        {"dummy", "libmirelo-no-such-mixer.so.0", "libmirelo-no-such-mixer.so.0"},
+        {"dummy", "libc.so.6", "no Mix_Init"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        logLines.clear();
+        {
+            ScopedEnv driver("SDL_AUDIODRIVER", c.driver);
+            AudioSystem::Get().Init({.mixerLibrary = c.library});
+        }
+        EXPECT_TRUE(AudioSystem::Get().IsInitialized());
+        EXPECT_FALSE(AudioSystem::Get().HasDevice());
+        EXPECT_TRUE(Logged(c.logged));
+        AudioSource* source = MakeSource(AddSound("tone", 0.5));
+        source->Play();
+        App::RunFrames(29);
+        EXPECT_TRUE(source->isPlaying());
+        App::RunFrames(1);
+        EXPECT_FALSE(source->isPlaying());
+        Destroy(source->node());
+        AudioSystem::Get().Shutdown();
     }
-    EXPECT_TRUE(AudioSystem::Get().IsInitialized());
+}
+
+// The start-up opens the device after its first frame: what that frame started (playing or
+// paused) goes to the mixer as the second frame begins, and the loop does not sleep before it.
+TEST_F(AudioTest, ALateDeviceOpensAsTheSecondFrameBeginsWithTheSoundsOfTheFirst) {
+    AudioSystem::Get().Init({.openAfterFirstFrame = true});
     EXPECT_FALSE(AudioSystem::Get().HasDevice());
-    EXPECT_TRUE(Logged("no sound device"));
-    AudioSource* source = MakeSource(AddSound("tone", 0.5));
-    source->Play();
-    App::RunFrames(29);
-    EXPECT_TRUE(source->isPlaying());
-    App::RunFrames(1);
-    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(AudioSystem::Get().SecondsUntilDue(), 0);
+    App::Frame(1.0 / 60);
+    AudioSource* playing = MakeSource(AddSound("tone", 0.2));
+    AudioSource* held = MakeSource(AddSound("bg", 1.0), 1, true);
+    playing->Play();
+    held->Play();
+    held->Pause();
+    EXPECT_FALSE(AudioSystem::Get().HasDevice());
+    EXPECT_EQ(AudioSystem::Get().SecondsUntilDue(), 0);
+
+    App::Frame(1.0 / 60);
+    ASSERT_TRUE(AudioSystem::Get().HasDevice());
+    const MixerLibrary& mix = *MixerLibrary::Loaded();
+    EXPECT_EQ(mix.Playing(-1), 2);   // a paused channel counts as playing
+    EXPECT_EQ(mix.Paused(-1), 1);
+    EXPECT_TRUE(playing->isPlaying());
+    EXPECT_FALSE(held->isPlaying());
+    RunUntil([&] { return !playing->isPlaying(); }, 3.0);
+    EXPECT_FALSE(playing->isPlaying());
+    EXPECT_EQ(mix.Playing(-1), 1);
+    held->UnPause();
+    EXPECT_TRUE(held->isPlaying());
+    EXPECT_EQ(mix.Paused(-1), 0);
 }
 
 TEST_F(DeviceAudioTest, EveryShippedSoundLoadsAndDecodes) {

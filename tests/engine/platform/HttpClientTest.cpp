@@ -1,10 +1,13 @@
 #include "engine/platform/HttpClient.h"
 
+#include "engine/platform/Log.h"
+
 #include "tests/engine/platform/LoopbackServer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -185,3 +188,29 @@ TEST(HttpTlsTest, VerifiesThePeerAndAcceptsAConfiguredCa) {
 }
 
 }  // namespace
+
+// libcurl is opened by the first request: without it each request fails, saying which library is
+// missing, and once the options name it again requests work.
+TEST_F(HttpClientTest, WithoutLibcurlARequestFailsSayingSoAndTheNextResetFindsItAgain) {
+    std::vector<std::string> logged;
+    int observer = Log::AddObserver([&](LogLevel, const std::string& line) { logged.push_back(line); });
+    client().Reset();
+    client().SetOptions({.curlLibrary = "libmirelo-no-such-curl.so.4"});
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        HttpResponse r = Fetch({.url = server.Url("/text")});
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_THAT(r.error, HasSubstr("libmirelo-no-such-curl.so.4"));
+    }
+    Log::RemoveObserver(observer);
+    EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
+                            [](const std::string& l) { return l.find("libmirelo-no-such-curl") != std::string::npos; }),
+              1)
+        << "said once, not at every request";
+
+    client().Reset();
+    client().SetOptions({});
+    HttpResponse r = Fetch({.url = server.Url("/text")});
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.body, "héllo");
+}
