@@ -1,7 +1,6 @@
 #include "engine/render/SvgRasterCache.h"
 
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/Digest.h"
 #include "engine/platform/Log.h"
 #include "engine/render/SpriteTextures.h"
 
@@ -15,15 +14,20 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace {
-constexpr char kMagic[8] = {'M', 'R', 'L', 'R', 'A', 'S', 'T', '1'};
+constexpr char kMagic[8] = {'M', 'R', 'L', 'R', 'A', 'S', 'T', '2'};
+// The entries' folder in the cache; the folder of the first format (keys of 40 digits) is removed.
+constexpr const char* kFolder = "/rasters";
+constexpr const char* kOldFolder = "/sprites";
 
 struct Header {
     char magic[8];
     uint32_t width, height;
-    char key[40];        // the entry's key, as in its file name
+    char key[16];        // the entry's key, as in its file name
     uint64_t checksum;   // of the pixels
+    char unused[24];     // zero
 };
 static_assert(sizeof(Header) == 64);
 
@@ -34,11 +38,19 @@ std::string RasteriserVersion() {
     return "SDL_image " + std::to_string(v->major) + "." + std::to_string(v->minor) + "." + std::to_string(v->patch);
 }
 
+// FNV-1a over the bytes, 64 bits: a key among a few hundred of the game's own pictures needs no
+// cryptographic digest, whose one-time set-up cost the first frame 2 ms.
 std::string Key(std::string_view svg, int width, int height) {
     static const std::string version = RasteriserVersion();
-    std::string keyed = version + "\n" + std::to_string(width) + "x" + std::to_string(height) + "\n";
-    keyed.append(svg);
-    return Digest::Sha1Hex(keyed);
+    uint64_t h = 1469598103934665603ULL;
+    auto add = [&h](std::string_view bytes) {
+        for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ULL;
+    };
+    add(version + "\n" + std::to_string(width) + "x" + std::to_string(height) + "\n");
+    add(svg);
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return hex;
 }
 
 // FNV-1a over 64-bit words: fast enough for megabytes at start-up, and any flipped byte shows.
@@ -145,8 +157,14 @@ bool SvgRasterCache::Pixels(std::string_view svg, int width, int height, std::ve
     }
     std::string folder = DataFolder::CacheRoot();
     if (!folder.empty()) {
-        folder += "/sprites";
-        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) folder.clear();
+        const std::string root = folder;
+        folder += kFolder;
+        if (::mkdir(folder.c_str(), 0700) == 0) {
+            std::error_code ignored;
+            std::filesystem::remove_all(root + kOldFolder, ignored);
+        } else if (errno != EEXIST) {
+            folder.clear();
+        }
     }
     const std::string key = Key(svg, width, height);
     const std::string path = folder.empty() ? std::string{} : folder + "/" + key + ".rgba";

@@ -24,7 +24,7 @@ public:
     void TearDown() override { DataFolder::SetCache(""); }
 
     std::string Entry(const std::string& svg, int w, int h) const {
-        return SvgRasterCache::EntryPath(folder.path + "/sprites", svg, w, h);
+        return SvgRasterCache::EntryPath(folder.path + "/rasters", svg, w, h);
     }
     // Pixels of the picture and where they came from.
     SvgRasterCache::Source Get(const std::string& svg, int w, int h, std::vector<uint8_t>& rgba) {
@@ -87,7 +87,7 @@ TEST_F(SvgRasterCacheTest, ADamagedOrForeignEntryIsIgnoredAndWrittenAgain) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(folder.path + "/sprites");
+        std::filesystem::remove_all(folder.path + "/rasters");
         std::vector<uint8_t> good, got;
         Get(kRed, 20, 10, good);
         const std::string entry = Entry(kRed, 20, 10);
@@ -98,6 +98,17 @@ TEST_F(SvgRasterCacheTest, ADamagedOrForeignEntryIsIgnoredAndWrittenAgain) {
         EXPECT_EQ(Get(kRed, 20, 10, got), SvgRasterCache::Source::Cache);
         EXPECT_EQ(got, good);
     }
+}
+
+// Entries of the first format (under other names, in another folder) would only take room: the
+// first look-up of this format removes their folder.
+TEST_F(SvgRasterCacheTest, TheFolderOfTheFirstFormatIsRemoved) {
+    std::filesystem::create_directories(folder.path + "/sprites");
+    std::ofstream(folder.path + "/sprites/0123456789012345678901234567890123456789.rgba") << "old entry";
+    std::vector<uint8_t> rgba;
+    EXPECT_EQ(Get(kRed, 20, 10, rgba), SvgRasterCache::Source::Rasterised);
+    EXPECT_FALSE(std::filesystem::exists(folder.path + "/sprites"));
+    EXPECT_EQ(Get(kRed, 20, 10, rgba), SvgRasterCache::Source::Cache);
 }
 
 TEST_F(SvgRasterCacheTest, WithoutAUsableCacheFolderPicturesAreStillRasterised) {
