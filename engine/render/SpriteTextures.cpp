@@ -58,7 +58,7 @@ std::optional<std::string> ReadFile(const std::string& file) {
 
 // RGBA8 pixels of a sprite's file: an SVG at its size × scale (through the raster cache), a PNG
 // at its own size.
-bool LoadPixels(const Sprite& sprite, float scale, std::vector<uint8_t>& rgba, int& w, int& h, std::string& error) {
+bool LoadPixels(const Sprite& sprite, float scale, Raster& rgba, int& w, int& h, std::string& error) {
     if (EndsWith(sprite.file, ".svg")) {
         auto svg = ReadFile(sprite.file);
         if (!svg) {
@@ -70,8 +70,10 @@ bool LoadPixels(const Sprite& sprite, float scale, std::vector<uint8_t>& rgba, i
         return SvgRasterCache::Pixels(*svg, w, h, rgba, error);
     }
     SDL_Surface* surface = IMG_Load(sprite.file.c_str());
-    bool ok = surface && SpriteTextures::SurfacePixels(surface, rgba, w, h);
-    if (!ok) error = IMG_GetError();
+    std::vector<uint8_t> pixels;
+    bool ok = surface && SpriteTextures::SurfacePixels(surface, pixels, w, h);
+    if (ok) rgba.Own(std::move(pixels));
+    else error = IMG_GetError();
     if (surface) SDL_FreeSurface(surface);
     return ok;
 }
@@ -133,7 +135,7 @@ TextureId SpriteTextures::Get(RenderBackend& backend, const Sprite& sprite, floa
         fresh->id = backend.CreateTexture(w, h, nullptr, 0, linear);
     } else {
         std::string error;
-        std::vector<uint8_t> rgba;
+        Raster rgba;
         int w = 0, h = 0;
         if (LoadPixels(sprite, rasterScale, rgba, w, h, error)) fresh->id = backend.CreateTexture(w, h, rgba.data(), w * 4, linear);
         if (!fresh->id) {

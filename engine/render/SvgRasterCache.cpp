@@ -8,6 +8,7 @@
 #include <SDL_image.h>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +31,7 @@ struct Header {
     char unused[24];     // zero
 };
 static_assert(sizeof(Header) == 64);
+static_assert(sizeof(Header) == Raster::kMappedOffset);
 
 SvgRasterCache::Source g_last = SvgRasterCache::Source::None;
 
@@ -54,27 +56,16 @@ std::string Key(std::string_view svg, int width, int height) {
 }
 
 // FNV-1a over 64-bit words: fast enough for megabytes at start-up, and any flipped byte shows.
-uint64_t Checksum(const std::vector<uint8_t>& bytes) {
+uint64_t Checksum(const uint8_t* bytes, size_t size) {
     uint64_t h = 1469598103934665603ULL;
     size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
+    for (; i + 8 <= size; i += 8) {
         uint64_t word;
-        std::memcpy(&word, bytes.data() + i, 8);
+        std::memcpy(&word, bytes + i, 8);
         h = (h ^ word) * 1099511628211ULL;
     }
-    for (; i < bytes.size(); ++i) h = (h ^ bytes[i]) * 1099511628211ULL;
+    for (; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ULL;
     return h;
-}
-
-bool ReadAll(int fd, void* into, size_t n) {
-    auto* p = static_cast<char*>(into);
-    while (n > 0) {
-        ssize_t got = ::read(fd, p, n);
-        if (got <= 0) return false;
-        p += got;
-        n -= static_cast<size_t>(got);
-    }
-    return true;
 }
 
 bool WriteAll(int fd, const void* from, size_t n) {
@@ -88,22 +79,28 @@ bool WriteAll(int fd, const void* from, size_t n) {
     return true;
 }
 
-bool Load(const std::string& path, const std::string& key, int width, int height, std::vector<uint8_t>& rgba) {
+// The entry mapped whole when its header and pixels are the picture's; null otherwise.
+const uint8_t* Map(const std::string& path, const std::string& key, int width, int height, size_t& length) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return false;
+    if (fd < 0) return nullptr;
     const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
     struct stat st {};
-    Header h{};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) == sizeof h + bytes &&
-              ReadAll(fd, &h, sizeof h) && std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 &&
-              h.width == static_cast<uint32_t>(width) && h.height == static_cast<uint32_t>(height) &&
-              std::memcmp(h.key, key.data(), sizeof h.key) == 0;
-    if (ok) {
-        rgba.resize(bytes);
-        ok = ReadAll(fd, rgba.data(), bytes) && Checksum(rgba) == h.checksum;
-    }
+    void* mapped = MAP_FAILED;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) == sizeof(Header) + bytes)
+        mapped = ::mmap(nullptr, sizeof(Header) + bytes, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
     ::close(fd);
-    return ok;
+    if (mapped == MAP_FAILED) return nullptr;
+    length = sizeof(Header) + bytes;
+    const auto* entry = static_cast<const uint8_t*>(mapped);
+    Header h;
+    std::memcpy(&h, entry, sizeof h);
+    if (std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 && h.width == static_cast<uint32_t>(width) &&
+        h.height == static_cast<uint32_t>(height) && std::memcmp(h.key, key.data(), sizeof h.key) == 0 &&
+        Checksum(entry + sizeof h, bytes) == h.checksum)
+        return entry;
+    ::munmap(mapped, length);
+    length = 0;
+    return nullptr;
 }
 
 // Written beside the entry and renamed over it, so a reader sees a whole entry or none.
@@ -113,7 +110,7 @@ void Store(const std::string& path, const std::string& key, int width, int heigh
     h.width = static_cast<uint32_t>(width);
     h.height = static_cast<uint32_t>(height);
     std::memcpy(h.key, key.data(), sizeof h.key);
-    h.checksum = Checksum(rgba);
+    h.checksum = Checksum(rgba.data(), rgba.size());
     std::string temp = path + ".XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0) return;
@@ -143,14 +140,22 @@ bool Rasterise(std::string_view svg, int width, int height, std::vector<uint8_t>
 }
 }  // namespace
 
+void Raster::Release() {
+    if (mapped_) ::munmap(const_cast<uint8_t*>(mapped_), mappedLength_);
+    mapped_ = nullptr;
+    mappedLength_ = 0;
+    owned_.clear();
+}
+
 std::string SvgRasterCache::EntryPath(const std::string& folder, std::string_view svg, int width, int height) {
     return folder + "/" + Key(svg, width, height) + ".rgba";
 }
 
 SvgRasterCache::Source SvgRasterCache::LastSource() { return g_last; }
 
-bool SvgRasterCache::Pixels(std::string_view svg, int width, int height, std::vector<uint8_t>& rgba, std::string& error) {
+bool SvgRasterCache::Pixels(std::string_view svg, int width, int height, Raster& rgba, std::string& error) {
     g_last = Source::None;
+    rgba.Release();
     if (width <= 0 || height <= 0) {
         error = "empty size";
         return false;
@@ -168,12 +173,14 @@ bool SvgRasterCache::Pixels(std::string_view svg, int width, int height, std::ve
     }
     const std::string key = Key(svg, width, height);
     const std::string path = folder.empty() ? std::string{} : folder + "/" + key + ".rgba";
-    if (!path.empty() && Load(path, key, width, height, rgba)) {
+    if (!path.empty() && (rgba.mapped_ = Map(path, key, width, height, rgba.mappedLength_))) {
         g_last = Source::Cache;
         return true;
     }
-    if (!Rasterise(svg, width, height, rgba, error)) return false;
+    std::vector<uint8_t> made;
+    if (!Rasterise(svg, width, height, made, error)) return false;
     g_last = Source::Rasterised;
-    if (!path.empty()) Store(path, key, width, height, rgba);
+    if (!path.empty()) Store(path, key, width, height, made);
+    rgba.Own(std::move(made));
     return true;
 }

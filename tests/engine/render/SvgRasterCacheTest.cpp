@@ -29,7 +29,9 @@ public:
     // Pixels of the picture and where they came from.
     SvgRasterCache::Source Get(const std::string& svg, int w, int h, std::vector<uint8_t>& rgba) {
         std::string error;
-        EXPECT_TRUE(SvgRasterCache::Pixels(svg, w, h, rgba, error)) << error;
+        Raster raster;
+        EXPECT_TRUE(SvgRasterCache::Pixels(svg, w, h, raster, error)) << error;
+        rgba = raster.Bytes();
         return SvgRasterCache::LastSource();
     }
     static uint8_t RedAt(const std::vector<uint8_t>& rgba, size_t pixel) { return rgba[pixel * 4]; }
@@ -128,7 +130,7 @@ TEST_F(SvgRasterCacheTest, BytesThatAreNoPictureFailWithAReason) {
     const char* cases[] = {"not a picture", "", "<html><body>svg</body></html>", "\x89PNG\r\n\x1a\n"};
     for (const char* bytes : cases) {
         SCOPED_TRACE(bytes);
-        std::vector<uint8_t> rgba;
+        Raster rgba;
         std::string error;
         EXPECT_FALSE(SvgRasterCache::Pixels(bytes, 20, 10, rgba, error));
         EXPECT_NE(error, "");
