@@ -46,6 +46,7 @@ FrameStats RunOurs(bool software, int quality, int caps, int warmup, int frames)
     o.height = 1280;
     o.software = software;
     o.vsync = false;
+    o.redrawUnchanged = true;   // a frame's whole cost, moved or not
     o.quality = quality;
     if (!RenderSystem::Get().Init(o)) {
         std::fprintf(stderr, "cannot open a window\n");

@@ -154,6 +154,7 @@ std::vector<FrameStats> RunLevel(int level, bool software, int frames, const std
     options.width = 720;
     options.height = 1280;
     options.vsync = false;
+    options.redrawUnchanged = true;   // the held water draws the same picture every frame
     options.dataDir = (std::filesystem::temp_directory_path() / "mirelo-render-bench").string();
     std::filesystem::remove_all(options.dataDir);
     std::string error;

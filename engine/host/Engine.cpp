@@ -88,6 +88,7 @@ bool Engine::Boot(const EngineOptions& options, std::string& error) {
     render.quality = options.quality;
     render.headlessDraws = options.headlessDraws;
     render.vsync = options.vsync;
+    render.redrawUnchanged = options.redrawUnchanged;
     if (options.width > 0 && options.height > 0) {
         render.width = options.width;
         render.height = options.height;
@@ -133,6 +134,13 @@ void Engine::Run(int maxFrames) {
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         App::Frame(dt, waited);
+        // A frame equal to the one shown is not presented, so no present held it to the display's
+        // rate: wait out the rest of a refresh (input still wakes), or a live tween that moves
+        // nothing on the screen would run frames back to back.
+        if (maxFrames < 0 && !RenderSystem::Get().FramePresented()) {
+            double left = RenderSystem::Get().RefreshSeconds() - std::chrono::duration<double>(Clock::now() - now).count();
+            if (left > 0) InputSystem::Get().WaitForEvent(left);
+        }
     }
 }
 

@@ -13,6 +13,7 @@ struct EngineOptions {
     int width = 0, height = 0;  // window size; 0 = remembered or 540×960
     bool headlessDraws = false; // headless frames still build their geometry (benchmarks, tests)
     bool vsync = true;          // off: frames are not held to the display's rate (benchmarks)
+    bool redrawUnchanged = false; // every frame drawn and presented, even one equal to the last (benchmarks)
 };
 
 class Engine {

@@ -56,15 +56,21 @@ bool InputSystem::HandleEvent(const SDL_Event& e) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     RenderSystem::Get().OnWindowResized();
+                    RenderSystem::Get().Invalidate();
                     if (window) window->RememberSize();
                     break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN: RenderSystem::Get().Invalidate(); break;
                 case SDL_WINDOWEVENT_MINIMIZED: App::ReportPause(true); break;
                 case SDL_WINDOWEVENT_RESTORED:
+                    RenderSystem::Get().Invalidate();
                     if (App::IsPaused()) App::ReportPause(false);
                     break;
                 default: break;
             }
             return true;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: RenderSystem::Get().Invalidate(); return true;
         case SDL_APP_WILLENTERBACKGROUND: App::ReportPause(true); return true;
         case SDL_APP_DIDENTERFOREGROUND: App::ReportPause(false); return true;
         case SDL_KEYDOWN:

@@ -60,6 +60,11 @@ public:
     virtual void BeginFrame(Color clear, const RectI& viewport, Color background) = 0;
     virtual void Draw(const DrawCommand& command) = 0;
     virtual void EndFrame() = 0;   // flushes batches and presents
+    // Whether the last EndFrame put a new picture on the screen (a frame equal to the one shown is
+    // not presented, so no present held it to the display's rate).
+    virtual bool LastFramePresented() const { return true; }
+    // The screen's pixels may be lost (an expose, a lost render target): the next frame draws whole.
+    virtual void Invalidate() {}
     // The next frame keeps a copy of its pixels for ReadPixels (taken before it is presented).
     virtual void CaptureNextFrame() {}
     // The pixels of the last captured frame as RGBA8 rows (width*4 bytes each).

@@ -273,6 +273,7 @@ bool RenderSystem::Init(const RenderOptions& options) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
             return false;
         }
+        sdl->SetRedrawUnchanged(options_.redrawUnchanged);
         backend_ = std::move(sdl);
     }
     SpriteTextures::BackendChanged(backend_.get());
@@ -316,6 +317,19 @@ void RenderSystem::OnWindowResized() {
     } else {
         Screen::Set(backend_->OutputWidth(), backend_->OutputHeight(), 1);
     }
+}
+
+void RenderSystem::Invalidate() {
+    if (backend_) backend_->Invalidate();
+}
+
+bool RenderSystem::FramePresented() const { return !backend_ || backend_->LastFramePresented(); }
+
+double RenderSystem::RefreshSeconds() const {
+    SDL_DisplayMode mode;
+    if (window_ && SDL_GetWindowDisplayMode(window_->Handle(), &mode) == 0 && mode.refresh_rate > 0)
+        return 1.0 / mode.refresh_rate;
+    return 1.0 / 60;
 }
 
 void RenderSystem::EndFrame() {

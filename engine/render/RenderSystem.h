@@ -17,6 +17,8 @@ struct RenderOptions {
     // Headless frames build no geometry unless asked: only tests that read the null backend's
     // record of draws (and the frame-cost benchmark) need it.
     bool headlessDraws = false;
+    // Every frame is drawn and presented even when it equals the one shown (benchmarks of a frame).
+    bool redrawUnchanged = false;
     std::string title = "Mirelo";
 };
 
@@ -49,6 +51,12 @@ public:
     bool SaveScreenshot(const std::string& path);
     // The window changed size or density: re-read the back buffer and the letterbox.
     void OnWindowResized();
+    // The window's pixels may be lost (shown again, exposed): the next frame draws whole.
+    void Invalidate();
+    // Whether the last frame put a new picture on the screen (an unchanged one is not presented).
+    bool FramePresented() const;
+    // Seconds between two pictures of the display the window is on (1/60 when unknown).
+    double RefreshSeconds() const;
 
     void EndFrame() override;
 

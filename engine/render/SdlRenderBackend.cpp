@@ -14,6 +14,7 @@ static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord));
 
 SdlRenderBackend::~SdlRenderBackend() {
     for (auto& [id, tex] : textures_) SDL_DestroyTexture(tex);
+    for (auto& [id, tex] : doomed_) SDL_DestroyTexture(tex);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -94,8 +95,8 @@ TextureId SdlRenderBackend::CreateTexture(int width, int height, const void* rgb
 void SdlRenderBackend::DestroyTexture(TextureId texture) {
     auto it = textures_.find(texture);
     if (it == textures_.end()) return;
-    if (batchTexture_ == texture) Flush();
-    SDL_DestroyTexture(it->second);
+    if (inFrame_) doomed_.push_back(*it);
+    else SDL_DestroyTexture(it->second);
     textures_.erase(it);
 }
 
@@ -109,21 +110,15 @@ Uint8 To8(float v) { return static_cast<Uint8>(Clamp01(v) * 255.f + 0.5f); }
 }  // namespace
 
 void SdlRenderBackend::BeginFrame(Color clear, const RectI& viewport, Color background) {
-    batches_ = 0;
-    vertices_.clear();
-    indices_.clear();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    // A viewport over the whole output is one clear in the background colour (a fill would cost a
-    // second pass over every pixel, and on the first frame a shader of its own).
-    const bool letterboxed = viewport.x > 0 || viewport.y > 0 || viewport.x + viewport.w < OutputWidth() ||
-                             viewport.y + viewport.h < OutputHeight();
-    const Color first = letterboxed ? clear : background;
-    SDL_SetRenderDrawColor(renderer_, To8(first.r), To8(first.g), To8(first.b), 255);
-    SDL_RenderClear(renderer_);
-    if (!letterboxed) return;
-    SDL_SetRenderDrawColor(renderer_, To8(background.r), To8(background.g), To8(background.b), 255);
-    SDL_Rect r{viewport.x, viewport.y, viewport.w, viewport.h};
-    SDL_RenderFillRect(renderer_, &r);
+    inFrame_ = true;
+    frame_.clear = clear;
+    frame_.background = background;
+    frame_.viewport = viewport;
+    frame_.width = OutputWidth();
+    frame_.height = OutputHeight();
+    frame_.items.clear();
+    frame_.vertices.clear();
+    frame_.indices.clear();
 }
 
 SDL_Texture* SdlRenderBackend::NativeTexture(TextureId texture) const {
@@ -131,60 +126,125 @@ SDL_Texture* SdlRenderBackend::NativeTexture(TextureId texture) const {
     return it == textures_.end() ? nullptr : it->second;
 }
 
+SDL_Texture* SdlRenderBackend::Lookup(TextureId texture) const {
+    if (SDL_Texture* tex = NativeTexture(texture)) return tex;
+    for (auto& [id, tex] : doomed_)
+        if (id == texture) return tex;
+    return nullptr;
+}
+
 void SdlRenderBackend::Draw(const DrawCommand& c) {
     if (c.vertexCount <= 0 || c.indexCount <= 0) return;
     if (record_)
         record_->push_back({c.texture, c.clipped, c.clip, c.source, {c.vertices, c.vertices + c.vertexCount},
                             {c.indices, c.indices + c.indexCount}});
-    bool sameState = !vertices_.empty() && batchTexture_ == c.texture && batchClipped_ == c.clipped &&
-                     (!c.clipped || batchClip_ == c.clip);
-    if (!sameState) {
-        Flush();
-        batchTexture_ = c.texture;
-        batchClipped_ = c.clipped;
-        batchClip_ = c.clip;
-    }
-    int base = static_cast<int>(vertices_.size());
-    vertices_.insert(vertices_.end(), c.vertices, c.vertices + c.vertexCount);
-    for (int i = 0; i < c.indexCount; ++i) indices_.push_back(c.indices[i] + base);
+    Item item;
+    item.texture = c.texture;
+    item.clipped = c.clipped;
+    if (c.clipped) item.clip = c.clip;
+    item.firstVertex = static_cast<int>(frame_.vertices.size());
+    item.vertexCount = c.vertexCount;
+    item.firstIndex = static_cast<int>(frame_.indices.size());
+    item.indexCount = c.indexCount;
+    frame_.items.push_back(item);
+    frame_.vertices.insert(frame_.vertices.end(), c.vertices, c.vertices + c.vertexCount);
+    frame_.indices.insert(frame_.indices.end(), c.indices, c.indices + c.indexCount);
 }
 
-void SdlRenderBackend::Flush() {
-    if (vertices_.empty()) return;
-    SDL_Texture* tex = nullptr;
-    if (batchTexture_) {
-        auto it = textures_.find(batchTexture_);
-        if (it != textures_.end()) tex = it->second;
-    }
-    if (batchClipped_) {
-        SDL_Rect r{batchClip_.x, batchClip_.y, batchClip_.w, batchClip_.h};
+bool SdlRenderBackend::SameItem(const FrameRecord& a, const Item& x, const FrameRecord& b, const Item& y) {
+    return x.texture == y.texture && x.clipped == y.clipped && x.clip == y.clip && x.vertexCount == y.vertexCount &&
+           x.indexCount == y.indexCount &&
+           std::memcmp(&a.vertices[static_cast<size_t>(x.firstVertex)], &b.vertices[static_cast<size_t>(y.firstVertex)],
+                       sizeof(Vertex) * static_cast<size_t>(x.vertexCount)) == 0 &&
+           std::memcmp(&a.indices[static_cast<size_t>(x.firstIndex)], &b.indices[static_cast<size_t>(y.firstIndex)],
+                       sizeof(int) * static_cast<size_t>(x.indexCount)) == 0;
+}
+
+bool SdlRenderBackend::SameFrame(const FrameRecord& a, const FrameRecord& b) {
+    auto sameColor = [](Color p, Color q) { return To8(p.r) == To8(q.r) && To8(p.g) == To8(q.g) && To8(p.b) == To8(q.b); };
+    if (a.width != b.width || a.height != b.height || !(a.viewport == b.viewport) || !sameColor(a.clear, b.clear) ||
+        !sameColor(a.background, b.background) || a.items.size() != b.items.size())
+        return false;
+    for (size_t i = 0; i < a.items.size(); ++i)
+        if (!SameItem(a, a.items[i], b, b.items[i])) return false;
+    return true;
+}
+
+void SdlRenderBackend::Flush(TextureId texture, bool clipped, const RectI& clip, int firstVertex, int vertexEnd) {
+    if (indices_.empty()) return;
+    SDL_Texture* tex = texture ? Lookup(texture) : nullptr;
+    if (clipped) {
+        SDL_Rect r{clip.x, clip.y, clip.w, clip.h};
         SDL_RenderSetClipRect(renderer_, &r);
     } else {
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
-    if (!batchTexture_ || tex)
-        SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(vertices_.data()),
-                           static_cast<int>(vertices_.size()), indices_.data(), static_cast<int>(indices_.size()));
+    if (!texture || tex)
+        SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(frame_.vertices.data() + firstVertex),
+                           vertexEnd - firstVertex, indices_.data(), static_cast<int>(indices_.size()));
     ++batches_;
-    vertices_.clear();
     indices_.clear();
 }
 
-void SdlRenderBackend::EndFrame() {
-    Flush();
-    lastBatches_ = batches_;
-    if (captureNext_) {
-        captureNext_ = false;
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        capturedW_ = OutputWidth();
-        capturedH_ = OutputHeight();
-        captured_.resize(static_cast<size_t>(capturedW_) * capturedH_ * 4);
-        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, captured_.data(), capturedW_ * 4) != 0) {
-            Log::Warning(std::string("cannot read the frame: ") + SDL_GetError());
-            captured_.clear();
-        }
+void SdlRenderBackend::DrawFrame() {
+    const FrameRecord& f = frame_;
+    batches_ = 0;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    // A viewport over the whole output is one clear in the background colour (a fill would cost a
+    // second pass over every pixel, and on the first frame a shader of its own).
+    const RectI& viewport = f.viewport;
+    const bool letterboxed =
+        viewport.x > 0 || viewport.y > 0 || viewport.x + viewport.w < f.width || viewport.y + viewport.h < f.height;
+    const Color first = letterboxed ? f.clear : f.background;
+    SDL_SetRenderDrawColor(renderer_, To8(first.r), To8(first.g), To8(first.b), 255);
+    SDL_RenderClear(renderer_);
+    if (letterboxed) {
+        SDL_SetRenderDrawColor(renderer_, To8(f.background.r), To8(f.background.g), To8(f.background.b), 255);
+        SDL_Rect r{viewport.x, viewport.y, viewport.w, viewport.h};
+        SDL_RenderFillRect(renderer_, &r);
     }
-    SDL_RenderPresent(renderer_);
+    // Consecutive items with the same texture and clip are one call.
+    const Item* batch = nullptr;
+    for (const Item& item : f.items) {
+        if (batch && (batch->texture != item.texture || batch->clipped != item.clipped || !(batch->clip == item.clip))) {
+            Flush(batch->texture, batch->clipped, batch->clip, batch->firstVertex, item.firstVertex);
+            batch = nullptr;
+        }
+        if (!batch) batch = &item;
+        const int offset = item.firstVertex - batch->firstVertex;
+        for (int i = 0; i < item.indexCount; ++i) indices_.push_back(f.indices[static_cast<size_t>(item.firstIndex + i)] + offset);
+    }
+    if (batch) {
+        const Item& last = f.items.back();
+        Flush(batch->texture, batch->clipped, batch->clip, batch->firstVertex, last.firstVertex + last.vertexCount);
+    }
+    lastBatches_ = batches_;
+}
+
+void SdlRenderBackend::EndFrame() {
+    inFrame_ = false;
+    presented_ = false;
+    const bool unchanged = shownValid_ && !redrawUnchanged_ && SameFrame(frame_, shown_);
+    if (!unchanged || captureNext_) {
+        DrawFrame();
+        if (captureNext_) {
+            captureNext_ = false;
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            capturedW_ = OutputWidth();
+            capturedH_ = OutputHeight();
+            captured_.resize(static_cast<size_t>(capturedW_) * capturedH_ * 4);
+            if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, captured_.data(), capturedW_ * 4) != 0) {
+                Log::Warning(std::string("cannot read the frame: ") + SDL_GetError());
+                captured_.clear();
+            }
+        }
+        SDL_RenderPresent(renderer_);
+        presented_ = true;
+        std::swap(frame_, shown_);
+        shownValid_ = true;
+    }
+    for (auto& [id, tex] : doomed_) SDL_DestroyTexture(tex);
+    doomed_.clear();
 }
 
 bool SdlRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -1,7 +1,9 @@
 #pragma once
 // The SDL2 backend: an SDL_Renderer on the window (OpenGL preferred, the software renderer on
-// request or when nothing else starts). Draws are batched: consecutive commands with the same
-// texture and clip go to the GPU as one SDL_RenderGeometry call. Buffers are reused every frame.
+// request or when nothing else starts). A frame's draws are recorded and drawn at EndFrame, batched:
+// consecutive commands with the same texture and clip go to the GPU as one SDL_RenderGeometry call.
+// A frame whose record equals the one on the screen is neither drawn nor presented (a still screen
+// costs no rasterising). Buffers are reused every frame.
 #include "engine/render/RenderBackend.h"
 
 #include <string>
@@ -35,6 +37,10 @@ public:
     void BeginFrame(Color clear, const RectI& viewport, Color background) override;
     void Draw(const DrawCommand& command) override;
     void EndFrame() override;
+    bool LastFramePresented() const override { return presented_; }
+    void Invalidate() override { shownValid_ = false; }
+    // Every frame is drawn and presented, changed or not (benchmarks of what a frame costs).
+    void SetRedrawUnchanged(bool on) { redrawUnchanged_ = on; }
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
     int LastBatchCount() const override { return lastBatches_; }
 
@@ -54,16 +60,42 @@ public:
     SDL_Texture* NativeTexture(TextureId texture) const;
 
 private:
-    void Flush();
+    // One recorded draw; its indices count from its own first vertex, so that an unchanged draw
+    // reads the same whatever changed before it.
+    struct Item {
+        TextureId texture = 0;
+        bool clipped = false;
+        RectI clip;
+        int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    };
+    // A frame as recorded. Textures never change after they are made (a new picture is a new id,
+    // ids are not reused), so equal records draw equal pixels.
+    struct FrameRecord {
+        Color clear, background;
+        RectI viewport;
+        int width = 0, height = 0;
+        std::vector<Item> items;
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+    };
+    static bool SameItem(const FrameRecord& a, const Item& x, const FrameRecord& b, const Item& y);
+    static bool SameFrame(const FrameRecord& a, const FrameRecord& b);
+    SDL_Texture* Lookup(TextureId texture) const;
+    void DrawFrame();   // frame_, whole
+    void Flush(TextureId texture, bool clipped, const RectI& clip, int firstVertex, int vertexEnd);
+
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;   // the offscreen target
     std::unordered_map<TextureId, SDL_Texture*> textures_;
+    // Destroyed while a frame that may use them is being recorded: freed once it is drawn.
+    std::vector<std::pair<TextureId, SDL_Texture*>> doomed_;
     TextureId nextTexture_ = 1;
-    std::vector<Vertex> vertices_;
-    std::vector<int> indices_;
-    TextureId batchTexture_ = 0;
-    bool batchClipped_ = false;
-    RectI batchClip_;
+    FrameRecord frame_, shown_;
+    bool inFrame_ = false;
+    bool shownValid_ = false;   // shown_ is what the screen holds
+    bool presented_ = false;
+    bool redrawUnchanged_ = false;
+    std::vector<int> indices_;   // one batch's indices
     int batches_ = 0, lastBatches_ = 0;
     bool captureNext_ = false;
     std::vector<RecordedDraw>* record_ = nullptr;

@@ -98,7 +98,9 @@ TEST_F(LobbyVisual, ARealClickOnACardPlaysItsSharedLevel) {
     LevelMan::Instance()->currentLevelType = LevelType_Newest;
     ASSERT_TRUE(SceneManager::LoadSceneNow("EditorLevelScene"));
     auto* lobby = Node::FindByName("EditorLevelScene")->GetComponent<OnlineLevelList>();
-    ASSERT_TRUE(PumpUntil([lobby] { return !lobby->loading; }, [] { App::RunFrames(1); }));
+    // Until its cards are there: the list asks the server from its first frame, and frames of a still
+    // screen cost no time at all.
+    ASSERT_TRUE(PumpUntil([lobby] { return lobby->levels.size() == 4; }, [] { App::RunFrames(1); }));
     App::RunFrames(10);
     // The bottom-right card (the fourth newest, Ana's) at canvas (172, -295): window pixels (399, 701).
     ASSERT_EQ(std::system("xdotool search --sync --name '^Mirelo$' mousemove --window %1 399 701 click 1 &"), 0);
