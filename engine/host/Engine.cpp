@@ -134,10 +134,10 @@ void Engine::Run(int maxFrames) {
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         App::Frame(dt, waited);
-        // A frame equal to the one shown is not presented, so no present held it to the display's
-        // rate: wait out the rest of a refresh (input still wakes), or a live tween that moves
-        // nothing on the screen would run frames back to back.
-        if (maxFrames < 0 && !RenderSystem::Get().FramePresented()) {
+        // A frame equal to the one shown is not presented, and a present of a changed part does not
+        // wait for the display: wait out the rest of a refresh (input still wakes), or a live tween
+        // would run frames back to back.
+        if (maxFrames < 0 && !RenderSystem::Get().FrameHeldToDisplay()) {
             double left = RenderSystem::Get().RefreshSeconds() - std::chrono::duration<double>(Clock::now() - now).count();
             if (left > 0) InputSystem::Get().WaitForEvent(left);
         }

@@ -61,8 +61,11 @@ public:
     virtual void Draw(const DrawCommand& command) = 0;
     virtual void EndFrame() = 0;   // flushes batches and presents
     // Whether the last EndFrame put a new picture on the screen (a frame equal to the one shown is
-    // not presented, so no present held it to the display's rate).
+    // not presented).
     virtual bool LastFramePresented() const { return true; }
+    // Whether the last EndFrame waited for the display's next picture (a swap with vsync), or there is
+    // no rate to keep (vsync off). False: the caller keeps the rate itself.
+    virtual bool LastFrameHeldToDisplay() const { return true; }
     // The screen's pixels may be lost (an expose, a lost render target): the next frame draws whole.
     virtual void Invalidate() {}
     // The next frame keeps a copy of its pixels for ReadPixels (taken before it is presented).

@@ -323,7 +323,7 @@ void RenderSystem::Invalidate() {
     if (backend_) backend_->Invalidate();
 }
 
-bool RenderSystem::FramePresented() const { return !backend_ || backend_->LastFramePresented(); }
+bool RenderSystem::FrameHeldToDisplay() const { return !backend_ || backend_->LastFrameHeldToDisplay(); }
 
 double RenderSystem::RefreshSeconds() const {
     SDL_DisplayMode mode;

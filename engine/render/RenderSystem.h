@@ -53,8 +53,9 @@ public:
     void OnWindowResized();
     // The window's pixels may be lost (shown again, exposed): the next frame draws whole.
     void Invalidate();
-    // Whether the last frame put a new picture on the screen (an unchanged one is not presented).
-    bool FramePresented() const;
+    // Whether the last frame waited for the display's rate (false: an unchanged frame was not
+    // presented, or a present does not wait, and the loop keeps the rate itself).
+    bool FrameHeldToDisplay() const;
     // Seconds between two pictures of the display the window is on (1/60 when unknown).
     double RefreshSeconds() const;
 

@@ -3,7 +3,10 @@
 #include "engine/platform/Log.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -27,7 +30,35 @@ bool SdlRenderBackend::InitOffscreen(int width, int height, std::string& error) 
         return false;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    keepsPixels_ = true;
     return true;
+}
+
+// OpenGL leaves the back buffer undefined after a swap. Under GLX with Mesa's copy of a part of the
+// back buffer to the window, frames are never swapped: the back buffer keeps the last frame, and a
+// change is drawn and copied in its rectangle only (on a software GL, a whole-window present costs
+// as much as drawing a small change many times over).
+void SdlRenderBackend::FindCopySubBuffer(SDL_Window* window) {
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (DriverName() != "opengl" || !SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return;
+    void* gl = SDL_LoadObject("libGL.so.1");   // already loaded by SDL for this context
+    if (!gl) return;
+    using GetProc = void* (*)(const unsigned char*);
+    using QueryExtensions = const char* (*)(Display*, int);
+    using CurrentContext = void* (*)();
+    auto getProc = reinterpret_cast<GetProc>(SDL_LoadFunction(gl, "glXGetProcAddressARB"));
+    auto query = reinterpret_cast<QueryExtensions>(SDL_LoadFunction(gl, "glXQueryExtensionsString"));
+    auto current = reinterpret_cast<CurrentContext>(SDL_LoadFunction(gl, "glXGetCurrentContext"));
+    const char* extensions = query ? query(wm.info.x11.display, DefaultScreen(wm.info.x11.display)) : nullptr;
+    // A GLX context (not EGL on X11) that offers the copy.
+    if (getProc && current && current() && extensions && std::strstr(extensions, "GLX_MESA_copy_sub_buffer")) {
+        copySubBuffer_ = getProc(reinterpret_cast<const unsigned char*>("glXCopySubBufferMESA"));
+        glxDisplay_ = wm.info.x11.display;
+        glxWindow_ = wm.info.x11.window;
+    }
+    SDL_UnloadObject(gl);
+    if (copySubBuffer_) keepsPixels_ = true;
 }
 
 bool SdlRenderBackend::Init(SDL_Window* window, bool software, bool vsync, std::string& error) {
@@ -55,6 +86,10 @@ bool SdlRenderBackend::Init(SDL_Window* window, bool software, bool vsync, std::
         return false;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    vsync_ = vsync;
+    SDL_RendererInfo info;
+    keepsPixels_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (!keepsPixels_) FindCopySubBuffer(window);
     Log::Info("renderer: " + DriverName());
     return true;
 }
@@ -146,28 +181,67 @@ void SdlRenderBackend::Draw(const DrawCommand& c) {
     item.vertexCount = c.vertexCount;
     item.firstIndex = static_cast<int>(frame_.indices.size());
     item.indexCount = c.indexCount;
+    // The pixels the draw can touch: its vertices' box with a pixel to spare, inside its clip.
+    const float w = static_cast<float>(frame_.width), h = static_cast<float>(frame_.height);
+    float x0 = w + 2, y0 = h + 2, x1 = -2, y1 = -2;
+    for (int i = 0; i < c.vertexCount; ++i) {
+        x0 = std::min(x0, c.vertices[i].x), x1 = std::max(x1, c.vertices[i].x);
+        y0 = std::min(y0, c.vertices[i].y), y1 = std::max(y1, c.vertices[i].y);
+    }
+    x0 = std::max(x0, -2.f), y0 = std::max(y0, -2.f), x1 = std::min(x1, w + 2), y1 = std::min(y1, h + 2);
+    if (x0 <= x1 && y0 <= y1) {
+        int ix = static_cast<int>(std::floor(x0)) - 1, iy = static_cast<int>(std::floor(y0)) - 1;
+        item.bounds = {ix, iy, static_cast<int>(std::ceil(x1)) + 1 - ix, static_cast<int>(std::ceil(y1)) + 1 - iy};
+        if (c.clipped) item.bounds = item.bounds.Intersect(c.clip);
+    }
     frame_.items.push_back(item);
     frame_.vertices.insert(frame_.vertices.end(), c.vertices, c.vertices + c.vertexCount);
     frame_.indices.insert(frame_.indices.end(), c.indices, c.indices + c.indexCount);
 }
 
 bool SdlRenderBackend::SameItem(const FrameRecord& a, const Item& x, const FrameRecord& b, const Item& y) {
-    return x.texture == y.texture && x.clipped == y.clipped && x.clip == y.clip && x.vertexCount == y.vertexCount &&
-           x.indexCount == y.indexCount &&
+    return x.texture == y.texture && x.clipped == y.clipped && x.clip == y.clip && x.bounds == y.bounds &&
+           x.vertexCount == y.vertexCount && x.indexCount == y.indexCount &&
            std::memcmp(&a.vertices[static_cast<size_t>(x.firstVertex)], &b.vertices[static_cast<size_t>(y.firstVertex)],
                        sizeof(Vertex) * static_cast<size_t>(x.vertexCount)) == 0 &&
            std::memcmp(&a.indices[static_cast<size_t>(x.firstIndex)], &b.indices[static_cast<size_t>(y.firstIndex)],
                        sizeof(int) * static_cast<size_t>(x.indexCount)) == 0;
 }
 
-bool SdlRenderBackend::SameFrame(const FrameRecord& a, const FrameRecord& b) {
+namespace {
+RectI Union(const RectI& a, const RectI& b) {
+    if (a.Empty()) return b;
+    if (b.Empty()) return a;
+    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+}  // namespace
+
+RectI SdlRenderBackend::Damage() const {
+    const RectI all{0, 0, frame_.width, frame_.height};
     auto sameColor = [](Color p, Color q) { return To8(p.r) == To8(q.r) && To8(p.g) == To8(q.g) && To8(p.b) == To8(q.b); };
-    if (a.width != b.width || a.height != b.height || !(a.viewport == b.viewport) || !sameColor(a.clear, b.clear) ||
-        !sameColor(a.background, b.background) || a.items.size() != b.items.size())
-        return false;
-    for (size_t i = 0; i < a.items.size(); ++i)
-        if (!SameItem(a, a.items[i], b, b.items[i])) return false;
-    return true;
+    if (frame_.width != shown_.width || frame_.height != shown_.height || !(frame_.viewport == shown_.viewport) ||
+        !sameColor(frame_.clear, shown_.clear) || !sameColor(frame_.background, shown_.background))
+        return all;
+    const auto& was = shown_.items;
+    const auto& now = frame_.items;
+    auto same = [&](size_t i, size_t j) { return SameItem(shown_, was[i], frame_, now[j]); };
+    // The draws differ only between a common head and a common tail; where both lists keep their
+    // length, only the pairs that differ count.
+    const size_t common = std::min(was.size(), now.size());
+    size_t head = 0, tail = 0;
+    while (head < common && same(head, head)) ++head;
+    while (tail < common - head && same(was.size() - 1 - tail, now.size() - 1 - tail)) ++tail;
+    RectI damage;
+    if (was.size() == now.size()) {
+        for (size_t i = head; i < was.size() - tail; ++i)
+            if (!same(i, i)) damage = Union(Union(damage, was[i].bounds), now[i].bounds);
+    } else {
+        for (size_t i = head; i < was.size() - tail; ++i) damage = Union(damage, was[i].bounds);
+        for (size_t j = head; j < now.size() - tail; ++j) damage = Union(damage, now[j].bounds);
+    }
+    return damage.Intersect(all);
 }
 
 void SdlRenderBackend::Flush(TextureId texture, bool clipped, const RectI& clip, int firstVertex, int vertexEnd) {
@@ -186,47 +260,82 @@ void SdlRenderBackend::Flush(TextureId texture, bool clipped, const RectI& clip,
     indices_.clear();
 }
 
-void SdlRenderBackend::DrawFrame() {
+void SdlRenderBackend::DrawFrame(const RectI& area, bool whole) {
     const FrameRecord& f = frame_;
     batches_ = 0;
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    // A viewport over the whole output is one clear in the background colour (a fill would cost a
-    // second pass over every pixel, and on the first frame a shader of its own).
     const RectI& viewport = f.viewport;
     const bool letterboxed =
         viewport.x > 0 || viewport.y > 0 || viewport.x + viewport.w < f.width || viewport.y + viewport.h < f.height;
     const Color first = letterboxed ? f.clear : f.background;
     SDL_SetRenderDrawColor(renderer_, To8(first.r), To8(first.g), To8(first.b), 255);
-    SDL_RenderClear(renderer_);
+    if (whole) {
+        // A viewport over the whole output is one clear in the background colour (a fill would
+        // cost a second pass over every pixel, and on the first frame a shader of its own).
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderClear(renderer_);
+    } else {
+        // A clear ignores the clip rectangle: the area is filled, its colours replacing the old ones.
+        SDL_Rect r{area.x, area.y, area.w, area.h};
+        SDL_RenderSetClipRect(renderer_, &r);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, &r);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
     if (letterboxed) {
         SDL_SetRenderDrawColor(renderer_, To8(f.background.r), To8(f.background.g), To8(f.background.b), 255);
-        SDL_Rect r{viewport.x, viewport.y, viewport.w, viewport.h};
-        SDL_RenderFillRect(renderer_, &r);
+        RectI v = whole ? viewport : viewport.Intersect(area);
+        SDL_Rect r{v.x, v.y, v.w, v.h};
+        if (!v.Empty()) SDL_RenderFillRect(renderer_, &r);
     }
-    // Consecutive items with the same texture and clip are one call.
-    const Item* batch = nullptr;
+    // Consecutive items with the same texture and clip are one call; in a part of the frame, each
+    // item is clipped to it and those outside it are left out.
+    TextureId texture = 0;
+    bool clipped = false;
+    RectI clip;
+    int firstVertex = 0, vertexEnd = 0;
     for (const Item& item : f.items) {
-        if (batch && (batch->texture != item.texture || batch->clipped != item.clipped || !(batch->clip == item.clip))) {
-            Flush(batch->texture, batch->clipped, batch->clip, batch->firstVertex, item.firstVertex);
-            batch = nullptr;
+        bool itemClipped = item.clipped;
+        RectI itemClip = item.clip;
+        if (!whole) {
+            itemClip = item.clipped ? item.clip.Intersect(area) : area;
+            itemClipped = true;
+            if (itemClip.Empty() || item.bounds.Intersect(area).Empty()) {
+                Flush(texture, clipped, clip, firstVertex, vertexEnd);
+                continue;
+            }
         }
-        if (!batch) batch = &item;
-        const int offset = item.firstVertex - batch->firstVertex;
+        if (!indices_.empty() && (texture != item.texture || clipped != itemClipped || !(clip == itemClip)))
+            Flush(texture, clipped, clip, firstVertex, vertexEnd);
+        if (indices_.empty()) {
+            texture = item.texture;
+            clipped = itemClipped;
+            clip = itemClip;
+            firstVertex = item.firstVertex;
+        }
+        const int offset = item.firstVertex - firstVertex;
         for (int i = 0; i < item.indexCount; ++i) indices_.push_back(f.indices[static_cast<size_t>(item.firstIndex + i)] + offset);
+        vertexEnd = item.firstVertex + item.vertexCount;
     }
-    if (batch) {
-        const Item& last = f.items.back();
-        Flush(batch->texture, batch->clipped, batch->clip, batch->firstVertex, last.firstVertex + last.vertexCount);
-    }
+    Flush(texture, clipped, clip, firstVertex, vertexEnd);
     lastBatches_ = batches_;
+    lastArea_ = area;
 }
 
 void SdlRenderBackend::EndFrame() {
     inFrame_ = false;
     presented_ = false;
-    const bool unchanged = shownValid_ && !redrawUnchanged_ && SameFrame(frame_, shown_);
-    if (!unchanged || captureNext_) {
-        DrawFrame();
+    heldToDisplay_ = !vsync_;
+    const RectI all{0, 0, frame_.width, frame_.height};
+    const RectI damage = shownValid_ && !redrawUnchanged_ ? Damage() : all;
+    if (!damage.Empty() || captureNext_) {
+        // Where the screen keeps its pixels, a change smaller than the screen draws only its part.
+        // Under GLX the back buffer keeps them only while it is copied to the window, not swapped;
+        // a whole change (the first frame, a new size, lost pixels) is swapped, which also gives the
+        // back buffer the window's new size, and the next change draws whole once more.
+        const bool copy = copySubBuffer_ && !redrawUnchanged_ && !(damage == all);
+        const bool partial = keepsPixels_ && !redrawUnchanged_ && !(damage == all) && (!copySubBuffer_ || backKept_);
+        const RectI area = partial ? damage : all;
+        DrawFrame(area, !partial);
         if (captureNext_) {
             captureNext_ = false;
             SDL_RenderSetClipRect(renderer_, nullptr);
@@ -238,7 +347,19 @@ void SdlRenderBackend::EndFrame() {
                 captured_.clear();
             }
         }
-        SDL_RenderPresent(renderer_);
+        if (copy) {
+            // GL's origin is bottom left. The copy does not wait for the display.
+            SDL_RenderFlush(renderer_);
+            using CopySubBuffer = void (*)(Display*, unsigned long, int, int, int, int);
+            if (!area.Empty())
+                reinterpret_cast<CopySubBuffer>(copySubBuffer_)(static_cast<Display*>(glxDisplay_), glxWindow_, area.x,
+                                                                frame_.height - area.y - area.h, area.w, area.h);
+            backKept_ = true;
+        } else {
+            SDL_RenderPresent(renderer_);
+            backKept_ = false;
+            if (!keepsPixels_ || copySubBuffer_) heldToDisplay_ = true;   // a GL swap waits; a surface update does not
+        }
         presented_ = true;
         std::swap(frame_, shown_);
         shownValid_ = true;

@@ -39,6 +39,11 @@ public:
     void EndFrame() override;
     bool LastFramePresented() const override { return presented_; }
     void Invalidate() override { shownValid_ = false; }
+    bool LastFrameHeldToDisplay() const override { return heldToDisplay_; }
+    // The part of the screen the last presented frame drew (all of it for a whole frame).
+    RectI LastDrawnArea() const { return lastArea_; }
+    // Whether a frame that changes a part of the screen draws only that part.
+    bool DrawsInPart() const { return keepsPixels_; }
     // Every frame is drawn and presented, changed or not (benchmarks of what a frame costs).
     void SetRedrawUnchanged(bool on) { redrawUnchanged_ = on; }
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
@@ -67,6 +72,7 @@ private:
         bool clipped = false;
         RectI clip;
         int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+        RectI bounds;   // the pixels it can touch
     };
     // A frame as recorded. Textures never change after they are made (a new picture is a new id,
     // ids are not reused), so equal records draw equal pixels.
@@ -79,9 +85,14 @@ private:
         std::vector<int> indices;
     };
     static bool SameItem(const FrameRecord& a, const Item& x, const FrameRecord& b, const Item& y);
-    static bool SameFrame(const FrameRecord& a, const FrameRecord& b);
+    // Pixels that may differ between the frame shown and this one (empty: none): the bounds of the
+    // draws that differ, where they were and where they are. Outside them every pixel meets the
+    // same draws in the same order, so it keeps its value.
+    RectI Damage() const;
+    void FindCopySubBuffer(SDL_Window* window);
     SDL_Texture* Lookup(TextureId texture) const;
-    void DrawFrame();   // frame_, whole
+    // Draws frame_: whole, or only `area` over the pixels of the frame shown.
+    void DrawFrame(const RectI& area, bool whole);
     void Flush(TextureId texture, bool clipped, const RectI& clip, int firstVertex, int vertexEnd);
 
     SDL_Renderer* renderer_ = nullptr;
@@ -95,6 +106,16 @@ private:
     bool shownValid_ = false;   // shown_ is what the screen holds
     bool presented_ = false;
     bool redrawUnchanged_ = false;
+    bool vsync_ = false;
+    bool heldToDisplay_ = true;
+    // The screen keeps the shown frame's pixels between frames (the software renderer's surface, or
+    // a GL back buffer that is copied to the window instead of swapped): a change draws only its part.
+    bool keepsPixels_ = false;
+    void* copySubBuffer_ = nullptr;   // glXCopySubBufferMESA
+    bool backKept_ = false;   // the GL back buffer holds the shown frame (copied, not swapped since)
+    void* glxDisplay_ = nullptr;
+    unsigned long glxWindow_ = 0;
+    RectI lastArea_;
     std::vector<int> indices_;   // one batch's indices
     int batches_ = 0, lastBatches_ = 0;
     bool captureNext_ = false;

@@ -1,7 +1,8 @@
 // What the SDL2 backend puts on the screen when frames repeat: a frame equal to the one shown is
-// neither drawn nor presented, and anything that differs (geometry, colour, texture, clip,
-// background, letterbox) or may have lost the screen's pixels draws again. Runs on the software
-// renderer in memory, so it needs no display.
+// neither drawn nor presented, anything that differs (geometry, colour, texture, clip, background,
+// letterbox) or may have lost the screen's pixels draws again, and a change to a part of the screen
+// draws only that part, to the same pixels as the whole frame. Runs on the software renderer in
+// memory, so it needs no display.
 #include "engine/render/RenderFrame.h"
 #include "engine/render/SdlRenderBackend.h"
 
@@ -126,5 +127,69 @@ TEST_F(FramePresent, ATextureDestroyedDuringTheFrameStillDrawsInIt) {
     EXPECT_FALSE(backend.TextureSize(textures[0], w, h)) << "gone for the callers at once";
     backend.EndFrame();
     EXPECT_EQ(CapturedPixel(12, 12), 0xFF0000u);
+}
+
+// A moving picture: a stretched, smoothed background image, a sprite gliding by fractions of a
+// pixel over it and a veil whose alpha breathes (the hand guide over the hint line on level 1).
+struct Glide {
+    Vec2 sprite;
+    float veil;
+};
+
+class FramePart : public FramePresent {
+protected:
+    void SetUp() override {
+        FramePresent::SetUp();
+        std::vector<uint32_t> texels(64);
+        for (int i = 0; i < 64; ++i) texels[static_cast<size_t>(i)] = 0xFF000000u | uint32_t(i * 37 % 256) << 8 | uint32_t(i * 4);
+        image = backend.CreateTexture(8, 8, texels.data(), 32, true);
+    }
+
+    void DrawGlide(const Glide& g, const RectI& viewport) {
+        RenderFrame frame(backend);
+        backend.BeginFrame(Color::Black(), viewport, Color{0.9f, 0.95f, 1, 1});
+        frame.AddQuad({float(viewport.x), float(viewport.y)}, {float(viewport.x + viewport.w), float(viewport.y + viewport.h)},
+                      {0, 0}, {1, 1}, Color::White());
+        frame.Submit(image, nullptr);
+        frame.AddQuad({30, 8}, {60, 56}, {0, 0}, {1, 1}, Color{0.2f, 1, 0.5f, g.veil});
+        frame.Submit(0, nullptr);
+        frame.AddQuad(g.sprite, g.sprite + Vec2{13.5f, 13.5f}, {0, 0}, {1, 1}, Color::White());
+        frame.Submit(textures[0], nullptr);
+        backend.EndFrame();
+    }
+
+    std::vector<uint8_t> Pixels() {
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        backend.ReadPixels(rgba, w, h);
+        return rgba;
+    }
+
+    TextureId image = 0;
+};
+
+TEST_F(FramePart, AFrameDrawnOnlyWhereItChangedEqualsTheWholeFrame) {
+    for (RectI viewport : {RectI{0, 0, kW, kH}, RectI{12, 0, kW - 24, kH}}) {
+        SCOPED_TRACE(viewport.x ? "letterboxed" : "full");
+        std::vector<Glide> path;
+        for (int i = 0; i < 12; ++i) path.push_back({{14 + i * 3.37f, 20 + i * 1.61f}, 0.3f + 0.05f * static_cast<float>(i % 5)});
+        std::vector<std::vector<uint8_t>> parts;
+        backend.Invalidate();
+        for (const Glide& g : path) {
+            backend.CaptureNextFrame();
+            DrawGlide(g, viewport);
+            parts.push_back(Pixels());
+            if (parts.size() > 1) {
+                RectI area = backend.LastDrawnArea();
+                EXPECT_LT(area.w * area.h, kW * kH / 2) << "frame " << parts.size() << " drew more than its change";
+            }
+        }
+        for (size_t i = 0; i < path.size(); ++i) {
+            backend.Invalidate();
+            backend.CaptureNextFrame();
+            DrawGlide(path[i], viewport);
+            EXPECT_TRUE(Pixels() == parts[i]) << "frame " << i << " drawn in part differs from the whole frame";
+        }
+    }
 }
 }  // namespace

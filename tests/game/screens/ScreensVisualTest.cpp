@@ -2,6 +2,7 @@
 // selection, the success dialog and the settings dialog are drawn, saved as PNGs next to the
 // build and read back. Skipped in headless runs.
 #include "engine/input/InputSystem.h"
+#include "engine/render/SdlRenderBackend.h"
 #include "game/boot/LogicMan.h"
 #include "game/gameplay/GameMan.h"
 #include "game/player/PlayerMan.h"
@@ -75,4 +76,40 @@ TEST_F(ScreensVisual, ARealClickOnAnUnlockedCardStartsItsLevel) {
     }
     EXPECT_EQ(SceneManager::GetActiveScene()->Name(), "GameScene");
     EXPECT_EQ(GameMan::Instance()->CurrentLevel(), 8);
+}
+
+// Level 1 before a touch: the hand glides along the hint line while the line breathes, and each
+// frame draws only the part of the window that changed over the last frame. Such a frame must equal
+// the whole frame drawn anew, pixel for pixel.
+TEST_F(ScreensVisual, LevelOnesGlidingHandDrawnInPartEqualsTheWholeFrame) {
+    ASSERT_TRUE(LogicMan::Instance()->StartGame());
+    GameMan::Instance()->RequestLevel(1);
+    ASSERT_TRUE(SceneManager::LoadSceneNow("GameScene"));
+    App::RunFrames(60);   // past the pop-ins
+    auto* backend = static_cast<SdlRenderBackend*>(RenderSystem::Get().Backend());
+    auto read = [backend](std::vector<uint8_t>& rgba) {
+        int w = 0, h = 0;
+        return backend->ReadPixels(rgba, w, h);
+    };
+    int inPart = 0;
+    for (int i = 0; i < 12; ++i) {
+        App::RunFrames(1);   // after the whole frame below: whole again, into a back buffer kept since
+        backend->CaptureNextFrame();
+        App::RunFrames(1);
+        std::vector<uint8_t> part, whole;
+        ASSERT_TRUE(read(part));
+        const RectI area = backend->LastDrawnArea();
+        if (area.w * area.h < 540 * 960 / 2) ++inPart;
+        backend->Invalidate();
+        backend->CaptureNextFrame();
+        RenderSystem::Get().RenderFrameNow();
+        ASSERT_TRUE(read(whole));
+        ASSERT_EQ(part.size(), whole.size());
+        int differing = 0;
+        for (size_t p = 0; p < part.size(); p += 4) differing += std::memcmp(&part[p], &whole[p], 3) != 0;
+        EXPECT_EQ(differing, 0) << "frame " << i << " drawn in part differs from the whole frame";
+    }
+    if (backend->DrawsInPart()) {
+        EXPECT_GE(inPart, 10) << "the gliding hand's frames draw only what changed";
+    }
 }
