@@ -1,5 +1,9 @@
 // The baseline: a bare SDL2 program drawing the benchmark's geometry (2,000 thick segments as
 // quads, 200 rotated textured quads) in one SDL_RenderGeometry batch per texture, per frame.
+// It blends as the game does (every line may be translucent or soft-edged; an opaque fill that
+// overwrites pixels is a cheaper picture, not the same one) and filters the sprite as the game's
+// quality does (nearest at 0, linear above), so that it draws what the game draws, its lines as
+// plain quads.
 #include "render_bench.h"
 
 #include <SDL.h>
@@ -40,7 +44,7 @@ FrameStats Summarise(const std::string& name, std::vector<double> cpu, std::vect
     return s;
 }
 
-FrameStats RunBareSdl(bool software, const std::string& spriteFile, int warmup, int frames) {
+FrameStats RunBareSdl(bool software, bool linear, const std::string& spriteFile, int warmup, int frames) {
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, software ? "software" : "opengl");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, software ? "0" : "1");
@@ -53,6 +57,8 @@ FrameStats RunBareSdl(bool software, const std::string& spriteFile, int warmup, 
     }
     SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
     if (surface) SDL_FreeSurface(surface);
+    if (texture) SDL_SetTextureScaleMode(texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 
     std::vector<SDL_Vertex> lines, sprites;
     std::vector<int> lineIdx, spriteIdx;
@@ -103,7 +109,9 @@ FrameStats RunBareSdl(bool software, const std::string& spriteFile, int warmup, 
             wall.push_back(WallNow() - w0);
         }
     }
-    FrameStats stats = Summarise(std::string("bare SDL2, ") + (software ? "software" : "OpenGL"), cpu, wall);
+    FrameStats stats = Summarise(std::string("bare SDL2, ") + (software ? "software" : "OpenGL") +
+                                     (linear ? ", linear" : ", nearest"),
+                                 cpu, wall);
     stats.triangles = static_cast<int>((lineIdx.size() + spriteIdx.size()) / 3);
     stats.batches = 2;
     if (texture) SDL_DestroyTexture(texture);

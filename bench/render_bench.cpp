@@ -1,6 +1,7 @@
 // Frame cost of the renderer against its floor, in two scenes at 720×1280:
 // - a synthetic one: 100 drawn lines of 20 segments (one LineRenderer node per segment, as the game
-//   makes them) and 200 rotated sprites, against a bare SDL2 program drawing the same geometry;
+//   makes them) and 200 rotated sprites, against a bare SDL2 program drawing the same geometry, and
+//   in turns against raw SDL2 sending the draws the game's frame sent ("own draws");
 // - a real level (45 unless --level N) with its solution drawn and its water running, timed in turns
 //   with raw SDL2 drawing the same visible geometry (see render_level.cpp).
 // Each row prints its median CPU and wall time per frame and the ratio to its floor. Run under Xvfb:
@@ -75,7 +76,7 @@ FrameStats RunOurs(bool software, int quality, int caps, int warmup, int frames)
         r->sortingOrder = 10;
         sprites.push_back(r->node());
     }
-    std::vector<double> cpu, wall;
+    std::vector<double> cpu, wall, ownCpu, ownWall;
     std::vector<SdlRenderBackend::RecordedDraw> draws;
     for (int f = 0; f < warmup + frames; ++f) {
         for (int i = 0; i < kSprites; ++i) {
@@ -89,14 +90,21 @@ FrameStats RunOurs(bool software, int quality, int caps, int warmup, int frames)
         double c0 = CpuNow(), w0 = WallNow();
         App::RunFrames(1);
         backend->RecordDraws(nullptr);
-        if (f >= warmup) {
-            cpu.push_back(CpuNow() - c0);
-            wall.push_back(WallNow() - w0);
-        }
+        if (f < warmup) continue;
+        cpu.push_back(CpuNow() - c0);
+        wall.push_back(WallNow() - w0);
+        // In turns: the same draws (of the first timed frame) with raw SDL2 calls.
+        c0 = CpuNow(), w0 = WallNow();
+        ReplayDraws(*backend, draws);
+        ownCpu.push_back(CpuNow() - c0);
+        ownWall.push_back(WallNow() - w0);
     }
     FrameStats s = Summarise(std::string("Mirelo, ") + (software ? "software" : "OpenGL") + ", quality " +
                                  std::to_string(quality) + ", caps " + std::to_string(caps),
                              cpu, wall);
+    FrameStats own = Summarise("", ownCpu, ownWall);
+    s.ownDrawsCpuMs = own.cpuMedianMs;
+    s.ownDrawsWallMs = own.wallMedianMs;
     s.batches = RenderSystem::Get().Backend()->LastBatchCount();
     for (const auto& d : draws) s.triangles += static_cast<int>(d.indices.size()) / 3;
     App::Shutdown();
@@ -132,15 +140,19 @@ int main(int argc, char** argv) {
         if ((software && !sw) || (!software && !gl)) continue;
         int n = software ? frames / 3 + 1 : frames;
         if (only != "level") {
-            rows.push_back(RunBareSdl(software, spriteFile, warmup / 2, n));
-            const FrameStats* floor = &rows.back();
-            table.push_back({*floor, nullptr});
+            // Each row against the floor that filters its sprite as it does.
+            rows.push_back(RunBareSdl(software, false, spriteFile, warmup / 2, n));
+            const FrameStats* nearest = &rows.back();
+            table.push_back({*nearest, nullptr});
+            rows.push_back(RunBareSdl(software, true, spriteFile, warmup / 2, n));
+            const FrameStats* linear = &rows.back();
+            table.push_back({*linear, nullptr});
             rows.push_back(RunOurs(software, 0, 0, warmup, n));   // the same triangles as the bare program
-            table.push_back({rows.back(), floor});
+            table.push_back({rows.back(), nearest});
             rows.push_back(RunOurs(software, 2, 0, warmup, n));   // + soft edges
-            table.push_back({rows.back(), floor});
+            table.push_back({rows.back(), linear});
             rows.push_back(RunOurs(software, 2, 2, warmup, n));   // + round caps: the game's look
-            table.push_back({rows.back(), floor});
+            table.push_back({rows.back(), linear});
         }
         if (only != "synthetic") {
             std::vector<FrameStats> pair = RunLevel(level, software, n, shots);
@@ -151,15 +163,20 @@ int main(int argc, char** argv) {
             table.push_back({rows.back(), floor});
         }
     }
-    std::printf("%-40s %9s %9s %9s %11s %9s %9s %8s\n", "renderer", "cpu med", "cpu p90", "wall med", "cpu / wall",
-                "triangles", "of lines", "batches");
+    // "own draws": the game's frame against raw SDL2 sending the very draws that frame sent (the
+    // engine's own cost per frame: walking, sorting and batching the scene).
+    std::printf("%-40s %9s %9s %9s %11s %11s %9s %9s %8s\n", "renderer", "cpu med", "cpu p90", "wall med", "cpu / wall",
+                "own draws", "triangles", "of lines", "batches");
     for (const Row& r : table) {
-        char ratio[32] = "floor";
+        char ratio[32] = "floor", own[32] = "";
         if (r.floor && r.floor->cpuMedianMs > 0 && r.floor->wallMedianMs > 0)
             std::snprintf(ratio, sizeof ratio, "%.2fx/%.2fx", r.stats.cpuMedianMs / r.floor->cpuMedianMs,
                           r.stats.wallMedianMs / r.floor->wallMedianMs);
-        std::printf("%-40s %7.2fms %7.2fms %7.2fms %11s %9d %9d %8d\n", r.stats.name.c_str(), r.stats.cpuMedianMs,
-                    r.stats.cpuP90Ms, r.stats.wallMedianMs, ratio, r.stats.triangles, r.stats.lineTriangles,
+        if (r.stats.ownDrawsCpuMs > 0 && r.stats.ownDrawsWallMs > 0)
+            std::snprintf(own, sizeof own, "%.2fx/%.2fx", r.stats.cpuMedianMs / r.stats.ownDrawsCpuMs,
+                          r.stats.wallMedianMs / r.stats.ownDrawsWallMs);
+        std::printf("%-40s %7.2fms %7.2fms %7.2fms %11s %11s %9d %9d %8d\n", r.stats.name.c_str(), r.stats.cpuMedianMs,
+                    r.stats.cpuP90Ms, r.stats.wallMedianMs, ratio, own, r.stats.triangles, r.stats.lineTriangles,
                     r.stats.batches);
     }
     return 0;

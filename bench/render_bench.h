@@ -1,6 +1,8 @@
 #pragma once
 // Shared by the render benchmark and its bare-SDL2 baseline: the test scene's shape and the
 // per-frame figures.
+#include "engine/render/SdlRenderBackend.h"
+
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@ struct FrameStats {
     double cpuMedianMs = 0, cpuP90Ms = 0, wallMedianMs = 0;
     int triangles = 0, batches = 0;
     int lineTriangles = 0, segments = 0;   // of the lines alone (level runs)
+    // The same draws replayed with raw SDL2 calls, in turns with the game's frames (synthetic runs).
+    double ownDrawsCpuMs = 0, ownDrawsWallMs = 0;
 };
 
 // The scene's segment end points in world units (the view is 7.2 × 12.8 around the origin).
@@ -21,11 +25,15 @@ void ScenePoint(int line, int point, float& x, float& y);
 // The sprite's position and rotation at frame `frame`.
 void SpritePose(int sprite, int frame, float& x, float& y, float& degrees);
 
-// Draws the same geometry with raw SDL_RenderGeometry calls in a window of its own.
-FrameStats RunBareSdl(bool software, const std::string& spriteFile, int warmup, int frames);
+// Draws the same geometry with raw SDL_RenderGeometry calls in a window of its own, blended as the
+// game draws everything, the sprite filtered (`linear`) as the game's quality filters it.
+FrameStats RunBareSdl(bool software, bool linear, const std::string& spriteFile, int warmup, int frames);
 double CpuNow();   // process CPU seconds (all threads: the GL driver renders on its own threads)
 double WallNow();
 // The real game on a level with its solution drawn and the water running, and its floor: raw SDL2
 // drawing the same visible geometry, frame by frame in turns. Saves both pictures in `shots` ("" = none).
 std::vector<FrameStats> RunLevel(int level, bool software, int frames, const std::string& shots);
+// Draws recorded draws again with raw SDL2 calls on the same renderer, merged by texture and clip,
+// and presents: the game's own geometry without the engine's frame around it.
+void ReplayDraws(SdlRenderBackend& backend, const std::vector<SdlRenderBackend::RecordedDraw>& draws);
 FrameStats Summarise(const std::string& name, std::vector<double> cpu, std::vector<double> wall);

@@ -85,9 +85,10 @@ int Triangles(const std::vector<Recorded>& draws, bool lines) {
 }
 
 // One frame of the floor: the game's other draws merged by texture and clip, then every segment
-// as a quad in one call.
+// as a quad in one call. Without `replaceLines` the line draws go as the game made them (and
+// `segments` is not used).
 void FloorFrame(SdlRenderBackend& backend, const std::vector<Recorded>& draws, const std::vector<Segment>& segments,
-                bool capture, const std::string& shot) {
+                bool capture, const std::string& shot, bool replaceLines = true) {
     SDL_Renderer* r = backend.Handle();
     thread_local std::vector<SDL_Vertex> v;
     thread_local std::vector<int> idx;
@@ -121,7 +122,7 @@ void FloorFrame(SdlRenderBackend& backend, const std::vector<Recorded>& draws, c
         linesDrawn = true;
     };
     for (const Recorded& d : draws) {
-        if (IsLine(d)) {
+        if (replaceLines && IsLine(d)) {
             // Every segment where the game's first line drew.
             if (!linesDrawn) flush(state), state = nullptr, drawLines();
             continue;
@@ -134,7 +135,7 @@ void FloorFrame(SdlRenderBackend& backend, const std::vector<Recorded>& draws, c
         for (int i : d.indices) idx.push_back(base + i);
     }
     flush(state);
-    if (!linesDrawn) drawLines();
+    if (replaceLines && !linesDrawn) drawLines();
     if (capture) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(r, &w, &h);
@@ -147,6 +148,10 @@ void FloorFrame(SdlRenderBackend& backend, const std::vector<Recorded>& draws, c
     SDL_RenderPresent(r);
 }
 }  // namespace
+
+void ReplayDraws(SdlRenderBackend& backend, const std::vector<SdlRenderBackend::RecordedDraw>& draws) {
+    FloorFrame(backend, draws, {}, false, "", false);
+}
 
 std::vector<FrameStats> RunLevel(int level, bool software, int frames, const std::string& shots) {
     EngineOptions options;

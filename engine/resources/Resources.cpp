@@ -413,11 +413,19 @@ void Resources::LogLoadError(const std::string& path, const std::string& error) 
 int Resources::UnloadUnusedAssets() {
     auto& cache = S().cache;
     int dropped = 0;
+    // Atlases stay: they are the folder's listing and each sprite's size (a scene change would
+    // otherwise list the folders and read hundreds of file headers again), and a sprite still in
+    // use stays the one the atlas gives out. A sprite nothing else holds gives up its texture.
+    const std::type_index atlasType = typeid(SpriteAtlas);
+    for (auto& [key, resource] : cache)
+        if (key.first == atlasType)
+            for (auto& [name, sprite] : std::static_pointer_cast<SpriteAtlas>(resource)->sprites)
+                if (sprite.use_count() == 1) sprite->backendData.reset();
     // Repeat: a dropped prefab may have been the last holder of its JSON.
     for (bool again = true; again;) {
         again = false;
         for (auto it = cache.begin(); it != cache.end();) {
-            if (it->second.use_count() == 1) {
+            if (it->second.use_count() == 1 && it->first.first != atlasType) {
                 it = cache.erase(it);
                 ++dropped;
                 again = true;

@@ -2,7 +2,7 @@
 // The resource store: every resource is addressed by the game's resource path
 // ("Mirelo/Config/LevelConfigs", "Mirelo/Prefabs/SuccessView", "Mirelo/UI#white") under one
 // resource folder. Loaded resources are cached and shared; UnloadUnusedAssets drops those
-// nothing holds any more. Scenes are the same JSON node trees under "Scenes/<name>".
+// nothing holds any more (atlases stay, and free the textures of their unused sprites). Scenes are the same JSON node trees under "Scenes/<name>".
 #include "engine/platform/Json.h"
 #include "engine/resources/Sprite.h"
 
@@ -58,7 +58,8 @@ public:
         return r;
     }
 
-    // Drops cached resources that nothing else holds; returns how many went.
+    // Drops cached resources that nothing else holds (not atlases: their sprites nothing else holds
+    // free their textures); returns how many went.
     static int UnloadUnusedAssets();
     static void ClearCache();
     // Installs the scene loader into the scene manager (scenes are "Scenes/<name>").

@@ -94,14 +94,22 @@ TEST_F(ResourcesTest, UnloadUnusedAssetsDropsOnlyWhatNothingHolds) {
     auto held = Resources::LoadPrefab("Mirelo/Prefabs/Diamond");
     std::weak_ptr<Prefab> dropped = Resources::LoadPrefab("Mirelo/Prefabs/Piece");
     auto sprite = Resources::LoadSprite("TestUI#a");
+    std::weak_ptr<Sprite> unused = Resources::LoadSprite("TestUI#b");
     std::weak_ptr<const Json> json = Resources::LoadJson("Mirelo/Prefabs/Piece");
-    ASSERT_TRUE(held && sprite && !dropped.expired());
+    ASSERT_TRUE(held && sprite && !dropped.expired() && !unused.expired());
+    sprite->backendData = std::make_shared<int>(1);
+    unused.lock()->backendData = std::make_shared<int>(2);
 
-    // Piece's prefab and JSON, and the atlas (the sprite alone is held) go; Diamond and its JSON stay.
-    EXPECT_EQ(Resources::UnloadUnusedAssets(), 3);
+    // Piece's prefab and JSON go; Diamond and its JSON stay. The atlas stays too: the sprite in
+    // use is still the one it gives out, and the unused sprite keeps its size but not its texture.
+    EXPECT_EQ(Resources::UnloadUnusedAssets(), 2);
     EXPECT_TRUE(dropped.expired());
     EXPECT_TRUE(json.expired());
     EXPECT_EQ(Resources::LoadPrefab("Mirelo/Prefabs/Diamond"), held);
+    EXPECT_EQ(Resources::LoadSprite("TestUI#a"), sprite);
+    EXPECT_TRUE(sprite->backendData);
+    ASSERT_FALSE(unused.expired());
+    EXPECT_FALSE(unused.lock()->backendData);
     EXPECT_EQ(Resources::UnloadUnusedAssets(), 0);
     held.reset();
     EXPECT_EQ(Resources::UnloadUnusedAssets(), 2);
