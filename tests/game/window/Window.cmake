@@ -15,7 +15,7 @@ endfunction()
 foreach(case first-start advert discarded-line)
   window_test(${case} ${case})
 endforeach()
-window_test(idle idle first DevScreensSuccess)
+window_test(idle idle first DevScreensSuccess level1)
 window_test(idle-animals idle level2 touched LevelScene)
 window_test(idle-won idle won)
 set(window_display 1280x800x24)   # a laptop's screen, shorter than the default window

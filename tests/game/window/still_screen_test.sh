@@ -87,27 +87,30 @@ discarded-line)
   [ "$n" -lt 30 ] || fail "$n pixels of the discarded line still on screen 0.5 s after the release"
   ;;
 idle)
-  # Each screen, once its pop-ins are over, stays under a share of a core while left alone: 1 % for
-  # a screen where nothing moves, 3 % where an animal plays its loop now and then (it rests some
-  # seconds between loops; a loop that never rested cost 8-11 %). Screens: "first" (the start
-  # screen after a first start's intro), "level2" (a dirty animal waiting), "touched" (level 1 after
-  # a line was started and let go: no hand, no hint), "won" (the success dialog over level 1 won by
-  # a real drag, the washed animal under it), "level1" (before any touch: reported, not bounded),
-  # or a scene name. IDLE_REPORT_ONLY=1 reports without failing (bench/idle_cpu.sh).
+  # Each screen, once its pop-ins are over, stays under 1 % of a core while left alone: a frame
+  # equal to the one shown is not drawn, and one where an animal plays its loop now and then (it
+  # rests some seconds between loops) draws only the animal's part of the window (whole frames
+  # cost 1.0-2.2 %, a loop that never rested 8-11 %). Screens: "first" (the start screen after a
+  # first start's intro), "level2" (a dirty animal waiting), "touched" (level 1 after a line was
+  # started and let go: no hand, no hint), "won" (the success dialog over level 1 won by a real
+  # drag, the washed animal under it), "level1" (before any touch: the hand glides along the hint
+  # line every frame; drawing its part of the window costs about a third of a core where whole
+  # frames cost 76-94 %), or a scene name. IDLE_REPORT_ONLY=1 reports without failing
+  # (bench/idle_cpu.sh).
   for screen in "$@"; do
     bound=100
     case "$screen" in
     first) start_game ;;
-    level1) start_game --level 1; bound=10000 ;;   # the hand and the hint move until a first touch
-    level2) start_game --level 2; bound=300 ;;
+    level1) start_game --level 1; bound=6000 ;;   # the hand and the hint move until a first touch
+    level2) start_game --level 2 ;;
     touched)
-      start_game --level 1; bound=300
+      start_game --level 1
       sleep_until 2
       xdotool mousemove --window "$window" 270 218 mousedown 1 mousemove --window "$window" 270 240 \
         sleep 0.1 mousemove --window "$window" 300 260 sleep 0.1 mouseup 1
       ;;
     won)
-      start_game --level 1; bound=300
+      start_game --level 1
       sleep_until 2
       # Level 1's solution: one line straight down from the tap's port to the tub's.
       xdotool mousemove --window "$window" 270 218 mousedown 1
@@ -117,7 +120,7 @@ idle)
       shoot won
       green_button won 300x200+120+500 || fail "no success dialog 10 s after level 1 was won"
       ;;
-    LevelScene) start_game --scene LevelScene; bound=300 ;;
+    LevelScene) start_game --scene LevelScene ;;
     *) start_game --scene "$screen" ;;
     esac
     sleep_until $(( $(printf %.0f "$(since_start)") + 4 ))
