@@ -3,7 +3,8 @@
 // request or when nothing else starts). A frame's draws are recorded and drawn at EndFrame, batched:
 // consecutive commands with the same texture and clip go to the GPU as one SDL_RenderGeometry call.
 // A frame whose record equals the one on the screen is neither drawn nor presented (a still screen
-// costs no rasterising). Buffers are reused every frame.
+// costs no rasterising); one that changes a part of the screen draws only that part where the
+// screen keeps its pixels (see keepsPixels_). Buffers are reused every frame.
 #include "engine/render/RenderBackend.h"
 
 #include <string>
