@@ -1,7 +1,7 @@
 // A level of the real game in a window, its solution drawn and its water running (held still
 // half-way), timed frame by frame in turns with its floor: raw SDL2 calls on the same renderer
-// drawing the same visible geometry (every line segment as one plain quad, everything else as the
-// game sent it, one call per run of a texture).
+// drawing the same visible geometry (every line segment as one plain quad, and a wider one under it
+// where the line has an outline; everything else as the game sent it, one call per run of a texture).
 #include "render_bench.h"
 
 #include "engine/core/App.h"
@@ -25,6 +25,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -53,26 +54,40 @@ Affine2D WorldToPixels(float& ppu) {
     return Affine2D{ppu, 0, 0, -ppu, cx - cp.x * ppu, cy + cp.y * ppu, 0};
 }
 
-// The visible segments of every live line renderer, repeats dropped.
+// The visible segments of every live line renderer, repeats dropped, in drawing order: by sorting
+// order, and in each order the outlines (a line's visible blue edge) under the lines.
 void CollectSegments(std::vector<Segment>& out) {
     out.clear();
     float ppu = 0;
     Affine2D toPixels = WorldToPixels(ppu);
     Scene* scene = SceneManager::GetActiveScene();
+    std::vector<LineRenderer*> lines;
     for (int i = 0; i < scene->RootCount(); ++i)
-        for (LineRenderer* lr : scene->GetRoot(i)->GetComponentsInChildren<LineRenderer>()) {
-            if (!lr->IsEnabled() || lr->GetAlpha() <= 0) continue;
-            Affine2D m = lr->useWorldSpace ? toPixels : toPixels * lr->node()->LocalToWorld();
-            Color c = lr->colorGradient.Evaluate(0);
-            SDL_Color sc{static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255), static_cast<Uint8>(c.b * 255),
-                         static_cast<Uint8>(c.a * lr->GetAlpha() * 255)};
-            const auto& ps = lr->GetPositions();
-            for (size_t k = 1; k < ps.size(); ++k) {
-                Vec2 a = m.Apply(ps[k - 1]).xy(), b = m.Apply(ps[k]).xy();
-                if ((b - a).SqrLength() < 1e-6f) continue;
-                out.push_back({a, b, lr->startWidth * ppu / 2, sc});
+        for (LineRenderer* lr : scene->GetRoot(i)->GetComponentsInChildren<LineRenderer>())
+            if (lr->IsEnabled() && lr->GetAlpha() > 0) lines.push_back(lr);
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const LineRenderer* a, const LineRenderer* b) { return a->sortingOrder < b->sortingOrder; });
+    auto to8 = [](float v) { return static_cast<Uint8>(v * 255); };
+    for (size_t first = 0; first < lines.size();) {
+        size_t end = first;
+        while (end < lines.size() && lines[end]->sortingOrder == lines[first]->sortingOrder) ++end;
+        for (bool outline : {true, false})
+            for (size_t k = first; k < end; ++k) {
+                const LineRenderer* lr = lines[k];
+                if (outline && (lr->outlineWidth <= 0 || lr->outlineColor.a <= 0)) continue;
+                Affine2D m = lr->useWorldSpace ? toPixels : toPixels * lr->node()->LocalToWorld();
+                Color c = outline ? lr->outlineColor : lr->colorGradient.Evaluate(0);
+                SDL_Color sc{to8(c.r), to8(c.g), to8(c.b), to8(c.a * lr->GetAlpha())};
+                float half = (lr->startWidth / 2 + (outline ? lr->outlineWidth : 0)) * ppu;
+                const auto& ps = lr->GetPositions();
+                for (size_t i = 1; i < ps.size(); ++i) {
+                    Vec2 a = m.Apply(ps[i - 1]).xy(), b = m.Apply(ps[i]).xy();
+                    if ((b - a).SqrLength() < 1e-6f) continue;
+                    out.push_back({a, b, half, sc});
+                }
             }
-        }
+        first = end;
+    }
 }
 
 bool IsLine(const Recorded& d) { return dynamic_cast<const LineRenderer*>(d.source) != nullptr; }

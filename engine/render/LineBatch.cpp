@@ -47,36 +47,111 @@ void LineBatch::Tri(int a, int b, int c) {
     indices_.push_back(c);
 }
 
-// Half a quad of the disc beyond `p` in direction `dir`: its straight side is the strip's end.
+// Two triangles of a quad of the disc texture (corners in order). In a cut band the second one has
+// corners of its own: the software renderer then does not take the pair for a rectangle copy, which
+// scales a filtered texture through scratch surfaces, at several times the cost of the triangles.
+void LineBatch::TextureQuad(const Vec2 (&p)[4], const Vec2 (&uv)[4], Color c) {
+    int v[4];
+    for (int k = 0; k < 4; ++k) v[k] = AddVertex(p[k], c, uv[k].x, uv[k].y);
+    Tri(v[0], v[1], v[2]);
+    if (cut_ != Cut{}) v[0] = AddVertex(p[0], c, uv[0].x, uv[0].y), v[2] = AddVertex(p[2], c, uv[2].x, uv[2].y);
+    Tri(v[0], v[2], v[3]);
+}
+
+// Half a quad of the disc beyond `p` in direction `dir`: its straight side is the strip's end. Across
+// a cut strip that side has a corner wherever the strip's end has one (a fan from a far corner), so
+// that cap and strip meet on the same pixels and no pinhole opens between them.
 void LineBatch::Cap(Vec2 p, Vec2 dir, float half, Color c) {
     Vec2 n{-dir.y * half, dir.x * half}, ahead = dir * half;
-    int a = AddVertex(p + n, c, 0, 0.5f), b = AddVertex(p - n, c, 1, 0.5f);
-    int d = AddVertex(p - n + ahead, c, 1, 1), e = AddVertex(p + n + ahead, c, 0, 1);
-    Tri(a, b, d);
-    Tri(a, d, e);
+    int e = AddVertex(p + n + ahead, c, 0, 1), d = AddVertex(p - n + ahead, c, 1, 1);
+    // The strip end's shares, from the + side to the − side, each once.
+    float shares[8];
+    int count = 0;
+    for (const Lanes* lanes : {&tex_, &fill_})
+        for (int k = 0; k < lanes->count; ++k) {
+            float v = lanes->shares[k];
+            int at = 0;
+            while (at < count && shares[at] > v) ++at;
+            if (at < count && shares[at] == v) continue;
+            std::copy_backward(shares + at, shares + count, shares + count + 1);
+            shares[at] = v;
+            ++count;
+        }
+    if (count <= 2) {
+        int a = AddVertex(p + n, c, 0, 0.5f), b = AddVertex(p - n, c, 1, 0.5f);
+        Tri(a, b, d);
+        Tri(a, d, e);
+        return;
+    }
+    int last = -1;
+    for (int k = 0; k < count; ++k) {
+        int v = AddVertex(p + n * shares[k], c, (1 - shares[k]) / 2, 0.5f);
+        if (last >= 0) Tri(e, last, v);
+        last = v;
+    }
+    Tri(e, last, d);
 }
 
 void LineBatch::Disc(Vec2 p, float half, Color c) {
-    int a = AddVertex({p.x - half, p.y - half}, c, 0, 0), b = AddVertex({p.x + half, p.y - half}, c, 1, 0);
-    int d = AddVertex({p.x + half, p.y + half}, c, 1, 1), e = AddVertex({p.x - half, p.y + half}, c, 0, 1);
-    Tri(a, b, d);
-    Tri(a, d, e);
+    TextureQuad({{p.x - half, p.y - half}, {p.x + half, p.y - half}, {p.x + half, p.y + half}, {p.x - half, p.y + half}},
+                {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, c);
 }
 
-bool LineBatch::Continues(const Point& first, TextureId texture) const {
-    return open_ && texture == texture_ && Vec2::Distance(first.p, lastP_) < 0.01f &&
+bool LineBatch::Continues(const Point& first, TextureId texture, Cut cut) const {
+    return open_ && texture == texture_ && cut == cut_ && Vec2::Distance(first.p, lastP_) < 0.01f &&
            std::fabs(first.half - lastHalf_) < 0.01f && SameColor(first.color, lastColor_);
+}
+
+bool LineBatch::Reorders(const Point& first, Cut cut) const {
+    return filled_ && cut.solid > cut.hole && !SameColor(first.color, fillColor_);
+}
+
+// Where a cut band's lanes run. The software rasteriser (the renderer that cuts) samples a
+// triangle between whole texels at its corners (u × the texture's size, truncated, and the largest
+// less one), so a side's inner corners sit on a whole texel of the whole band's mapping (texels 0 to
+// 64 across), with u set for the rasteriser to land on it. A side reaches four texels into the solid
+// part, so that the fading edge ends inside it; the fill meets it there, on the same vertices, so
+// nothing is drawn twice and no pinhole opens between them. A side over a hole reaches just past
+// the hole's edge.
+void LineBatch::SetLanes(Cut cut) {
+    cut_ = cut;
+    const float last = kTextureSize - 1, mid = last / 2;
+    const float hole = std::clamp(cut.hole, 0.f, 1.f), solid = std::min(cut.solid, 1.f);
+    tex_ = {2, {1, -1}, {0, 1}};
+    fill_.count = 0;
+    float inner = 1;   // where the sides end and the fill begins
+    if (solid <= hole && hole <= 0) return;
+    if (solid < 1) {
+        float texel = std::ceil(solid > hole ? mid * (1 - solid) + 4 : mid * (1 - hole));
+        if (solid > hole && 1 - texel / mid < hole) texel = std::floor(mid * (1 - hole));
+        inner = 1 - texel / mid;
+        if (inner <= 0) return;   // no room for a fill or a hole: the whole band
+        tex_ = {4, {1, inner, -inner, -1}, {0, (texel + 1.5f) / kSize, (last - texel + 0.5f) / kSize, 1}};
+    } else {
+        tex_.count = 0;   // a hard edge: all fill
+    }
+    // Two quads, one each side of the hole or the middle: the software renderer would take a
+    // single upright one for a rectangle, whose edges it rounds apart from the sides' triangles.
+    if (solid > hole && inner > hole) fill_ = {4, {inner, hole, -hole, -inner}};
+}
+
+// The vertices across the strip at `a` (a rung), its normal from `dir`.
+void LineBatch::Rung(const Point& a, Vec2 dir, float row) {
+    Vec2 n{-dir.y * a.half, dir.x * a.half};
+    for (int k = 0; k < tex_.count; ++k) tex_.rung[k] = AddVertex(a.p + n * tex_.shares[k], a.color, tex_.us[k], row);
+    for (int k = 0; k < fill_.count; ++k) {
+        fillVertices_.push_back(RenderFrame::MakeVertex(a.p + n * fill_.shares[k], a.color));
+        fill_.rung[k] = static_cast<int>(fillVertices_.size()) - 1;
+    }
 }
 
 void LineBatch::StartStrip(const Point& a, Vec2 dir, bool caps) {
     if (caps) Cap(a.p, -dir, a.half, a.color);
-    Vec2 n{-dir.y * a.half, dir.x * a.half};
     evenRow_ = true;
-    pair_[0] = AddVertex(a.p + n, a.color, 0, kRowA);
-    pair_[1] = AddVertex(a.p - n, a.color, 1, kRowA);
+    Rung(a, dir, kRowA);
 }
 
-// The strip turns at `a` from its last direction to `dir`: a mitre moves the last pair onto the
+// The strip turns at `a` from its last direction to `dir`: a mitre moves the last rung onto the
 // bisector; a turn too sharp for one (or whose mitre would reach past a segment) ends the strip's
 // piece flat, covers the corner with a disc and starts a new piece.
 void LineBatch::Join(const Point& a, Vec2 dir, float length) {
@@ -89,10 +164,15 @@ void LineBatch::Join(const Point& a, Vec2 dir, float length) {
         float reach = a.half * std::sqrt(std::max(0.f, 1 - c * c)) / c;
         if (reach <= std::min(lastLength_, length)) {
             Vec2 m = bisector * (a.half / c);
-            vertices_[static_cast<size_t>(pair_[0])].x = a.p.x + m.x;
-            vertices_[static_cast<size_t>(pair_[0])].y = a.p.y + m.y;
-            vertices_[static_cast<size_t>(pair_[1])].x = a.p.x - m.x;
-            vertices_[static_cast<size_t>(pair_[1])].y = a.p.y - m.y;
+            auto move = [&](std::vector<Vertex>& vs, const Lanes& lanes) {
+                for (int k = 0; k < lanes.count; ++k) {
+                    Vertex& v = vs[static_cast<size_t>(lanes.rung[k])];
+                    v.x = a.p.x + m.x * lanes.shares[k];
+                    v.y = a.p.y + m.y * lanes.shares[k];
+                }
+            };
+            move(vertices_, tex_);
+            move(fillVertices_, fill_);
             return;
         }
     }
@@ -100,30 +180,38 @@ void LineBatch::Join(const Point& a, Vec2 dir, float length) {
     StartStrip(a, dir, false);
 }
 
-void LineBatch::Add(const Point* pts, size_t n, TextureId texture, bool caps) {
+void LineBatch::Add(const Point* pts, size_t n, TextureId texture, bool caps, Cut cut) {
     if (n < 2) return;
     for (size_t i = 0; i + 1 < n; ++i) {
         const Point &a = pts[i], &b = pts[i + 1];
         Vec2 d = b.p - a.p;
         float length = d.Length();
         d = d / length;
-        if (i > 0) {
-            Join(a, d, length);
-        } else if (Continues(a, texture)) {
+        if (i > 0 || Continues(a, texture, cut)) {
             Join(a, d, length);
         } else {
             Close();
             texture_ = texture;
+            SetLanes(cut);
+            if (fill_.count && !filled_) filled_ = true, fillColor_ = a.color;
             StartStrip(a, d, caps);
         }
-        Vec2 nb{-d.y * b.half, d.x * b.half};
         evenRow_ = !evenRow_;
-        float row = evenRow_ ? kRowA : kRowB;
-        int b0 = AddVertex(b.p + nb, b.color, 0, row), b1 = AddVertex(b.p - nb, b.color, 1, row);
-        Tri(pair_[0], pair_[1], b1);
-        Tri(pair_[0], b1, b0);
-        pair_[0] = b0;
-        pair_[1] = b1;
+        const Lanes tex = tex_, fill = fill_;
+        Rung(b, d, evenRow_ ? kRowA : kRowB);
+        // Each lane a quad. The two sides' triangles alternate, so that the software renderer does
+        // not take an upright side for a rectangle copy, which would round its edges apart from the
+        // triangles' (see RenderFrame::AddQuad).
+        auto quads = [&](std::vector<int>& out, const Lanes& from, const Lanes& to) {
+            for (int t = 0; t < 2; ++t)
+                for (int k = 0; k + 1 < from.count; k += 2) {
+                    const int a0 = from.rung[k], a1 = from.rung[k + 1], b0 = to.rung[k], b1 = to.rung[k + 1];
+                    const int tri[2][3] = {{a0, a1, b1}, {a0, b1, b0}};
+                    out.insert(out.end(), tri[t], tri[t] + 3);
+                }
+        };
+        quads(indices_, tex, tex_);
+        quads(fillIndices_, fill, fill_);
         lastP_ = b.p;
         lastDir_ = d;
         lastLength_ = length;
@@ -142,6 +230,9 @@ void LineBatch::Close() {
 void LineBatch::Clear() {
     vertices_.clear();
     indices_.clear();
+    fillVertices_.clear();
+    fillIndices_.clear();
+    filled_ = false;
     open_ = false;
     texture_ = 0;
 }

@@ -35,6 +35,7 @@ void NullRenderBackend::Draw(const DrawCommand& c) {
     r.source = c.source;
     r.clipped = c.clipped;
     r.clip = c.clip;
+    r.opaque = c.opaque;
     r.firstVertex = static_cast<int>(vertices_.size());
     r.vertexCount = c.vertexCount;
     r.indexCount = c.indexCount;

@@ -12,6 +12,7 @@ public:
         TextureId texture = 0;
         const Object* source = nullptr;
         bool clipped = false;
+        bool opaque = false;
         RectI clip;
         int firstVertex = 0;   // into Vertices()
         int vertexCount = 0;
@@ -22,6 +23,8 @@ public:
 
     bool IsHeadless() const override { return true; }
     bool WantsPixels() const override { return false; }
+    bool PrefersOpaqueFills() const override { return opaqueFills_; }
+    void SetPrefersOpaqueFills(bool prefers) { opaqueFills_ = prefers; }   // as the software renderer
     int OutputWidth() const override { return width_; }
     int OutputHeight() const override { return height_; }
     void SetOutputSize(int width, int height) { width_ = width; height_ = height; }
@@ -48,6 +51,7 @@ public:
 
 private:
     int width_, height_;
+    bool opaqueFills_ = false;
     struct TextureInfo {
         int width, height;
         bool linear;

@@ -39,6 +39,7 @@ struct DrawCommand {
     bool clipped = false;
     RectI clip;
     const Object* source = nullptr;
+    bool opaque = false;   // untextured and opaque: may overwrite without blending
 };
 
 class RenderBackend {
@@ -47,6 +48,9 @@ public:
     virtual bool IsHeadless() const = 0;
     // False when textures never reach a screen (the null backend), so callers may skip rasterising.
     virtual bool WantsPixels() const = 0;
+    // True when an untextured opaque fill costs far less than blended texels (SDL's software
+    // rasteriser): lines then fill their solid middle and take only their soft sides from a texture.
+    virtual bool PrefersOpaqueFills() const { return false; }
     // Size of the back buffer in pixels.
     virtual int OutputWidth() const = 0;
     virtual int OutputHeight() const = 0;

@@ -58,9 +58,10 @@ void RenderFrame::AddQuad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color colo
 }
 
 void RenderFrame::Send(TextureId texture, const Vertex* v, int vertexCount, const int* idx, int indexCount,
-                       const std::vector<RectI>& clipRects, bool none, const Object* source) {
+                       const std::vector<RectI>& clipRects, bool none, const Object* source, bool opaque) {
     if (vertexCount <= 0 || indexCount <= 0 || none) return;
     DrawCommand c;
+    c.opaque = opaque;
     c.texture = texture;
     c.vertices = v;
     c.vertexCount = vertexCount;
@@ -99,21 +100,28 @@ TextureId RenderFrame::LineTexture(int key) {
     return id;
 }
 
-void RenderFrame::AddLine(const LineBatch::Point* points, size_t count, float core, bool caps, const Object* source) {
+void RenderFrame::AddLine(const LineBatch::Point* points, size_t count, float core, bool caps, const Object* source,
+                          LineBatch::Cut cut) {
     if (count < 2) return;
     TextureId texture = LineTexture(LineBatch::CoreKey(core));
-    if (!lines_.Empty() && (texture != lines_.Texture() || clips != lineClips_ || clipNone != lineClipNone_)) FlushLines();
+    if (!lines_.Empty() && (texture != lines_.Texture() || clips != lineClips_ || clipNone != lineClipNone_ ||
+                            lines_.Reorders(points[0], cut)))
+        FlushLines();
     if (lines_.Empty()) {
         lineClips_ = clips;
         lineClipNone_ = clipNone;
         lineSource_ = source;
     }
-    lines_.Add(points, count, texture, caps);
+    lines_.Add(points, count, texture, caps, cut);
 }
 
 void RenderFrame::FlushLines() {
     if (lines_.Empty()) return;
     lines_.Close();
+    const auto& fv = lines_.FillVertices();
+    const auto& fi = lines_.FillIndices();
+    Send(0, fv.data(), static_cast<int>(fv.size()), fi.data(), static_cast<int>(fi.size()), lineClips_, lineClipNone_,
+         lineSource_, true);
     const auto& v = lines_.Vertices();
     const auto& idx = lines_.Indices();
     Send(lines_.Texture(), v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()), lineClips_,

@@ -37,16 +37,17 @@ public:
     // Sends the scratch geometry with `texture` (once per clip rectangle) and clears it. Lines
     // waiting in the line batch go first.
     void Submit(TextureId texture, const Object* source);
-    // A polyline in pixels (repeats dropped) whose solid part is `core` of its half width; joins
-    // the lines before it while their texture and clip stay the same.
-    void AddLine(const LineBatch::Point* points, size_t count, float core, bool caps, const Object* source);
+    // A polyline in pixels (repeats dropped) whose solid part is `core` of its half width, cut
+    // lengthwise by `cut`; joins the lines before it while their texture and clip stay the same.
+    void AddLine(const LineBatch::Point* points, size_t count, float core, bool caps, const Object* source,
+                 LineBatch::Cut cut = {});
     // Sends the waiting lines.
     void FlushLines();
     static Vertex MakeVertex(Vec2 pixel, Color color, Vec2 uv = {});
 
 private:
     void Send(TextureId texture, const Vertex* v, int vertexCount, const int* idx, int indexCount,
-              const std::vector<RectI>& clipRects, bool none, const Object* source);
+              const std::vector<RectI>& clipRects, bool none, const Object* source, bool opaque = false);
     TextureId LineTexture(int key);
     LineBatch lines_;
     std::vector<RectI> lineClips_;

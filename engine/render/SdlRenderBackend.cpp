@@ -30,7 +30,7 @@ bool SdlRenderBackend::InitOffscreen(int width, int height, std::string& error) 
         return false;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    keepsPixels_ = true;
+    keepsPixels_ = software_ = true;
     return true;
 }
 
@@ -88,7 +88,7 @@ bool SdlRenderBackend::Init(SDL_Window* window, bool software, bool vsync, std::
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     vsync_ = vsync;
     SDL_RendererInfo info;
-    keepsPixels_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    keepsPixels_ = software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     if (!keepsPixels_) FindCopySubBuffer(window);
     Log::Info("renderer: " + DriverName());
     return true;
@@ -171,11 +171,12 @@ SDL_Texture* SdlRenderBackend::Lookup(TextureId texture) const {
 void SdlRenderBackend::Draw(const DrawCommand& c) {
     if (c.vertexCount <= 0 || c.indexCount <= 0) return;
     if (record_)
-        record_->push_back({c.texture, c.clipped, c.clip, c.source, {c.vertices, c.vertices + c.vertexCount},
+        record_->push_back({c.texture, c.clipped, c.opaque, c.clip, c.source, {c.vertices, c.vertices + c.vertexCount},
                             {c.indices, c.indices + c.indexCount}});
     Item item;
     item.texture = c.texture;
     item.clipped = c.clipped;
+    item.opaque = c.opaque && !c.texture;
     if (c.clipped) item.clip = c.clip;
     item.firstVertex = static_cast<int>(frame_.vertices.size());
     item.vertexCount = c.vertexCount;
@@ -200,7 +201,8 @@ void SdlRenderBackend::Draw(const DrawCommand& c) {
 }
 
 bool SdlRenderBackend::SameItem(const FrameRecord& a, const Item& x, const FrameRecord& b, const Item& y) {
-    return x.texture == y.texture && x.clipped == y.clipped && x.clip == y.clip && x.bounds == y.bounds &&
+    return x.texture == y.texture && x.clipped == y.clipped && x.opaque == y.opaque && x.clip == y.clip &&
+           x.bounds == y.bounds &&
            x.vertexCount == y.vertexCount && x.indexCount == y.indexCount &&
            std::memcmp(&a.vertices[static_cast<size_t>(x.firstVertex)], &b.vertices[static_cast<size_t>(y.firstVertex)],
                        sizeof(Vertex) * static_cast<size_t>(x.vertexCount)) == 0 &&
@@ -244,7 +246,8 @@ RectI SdlRenderBackend::Damage() const {
     return damage.Intersect(all);
 }
 
-void SdlRenderBackend::Flush(TextureId texture, bool clipped, const RectI& clip, int firstVertex, int vertexEnd) {
+void SdlRenderBackend::Flush(TextureId texture, bool opaque, bool clipped, const RectI& clip, int firstVertex,
+                             int vertexEnd) {
     if (indices_.empty()) return;
     SDL_Texture* tex = texture ? Lookup(texture) : nullptr;
     if (clipped) {
@@ -253,9 +256,13 @@ void SdlRenderBackend::Flush(TextureId texture, bool clipped, const RectI& clip,
     } else {
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
+    // Opaque fills overwrite: the software rasteriser then writes each pixel once, where a blended
+    // fill goes through a scratch surface the size of each triangle's bounds.
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     if (!texture || tex)
         SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(frame_.vertices.data() + firstVertex),
                            vertexEnd - firstVertex, indices_.data(), static_cast<int>(indices_.size()));
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     ++batches_;
     indices_.clear();
 }
@@ -287,10 +294,10 @@ void SdlRenderBackend::DrawFrame(const RectI& area, bool whole) {
         SDL_Rect r{v.x, v.y, v.w, v.h};
         if (!v.Empty()) SDL_RenderFillRect(renderer_, &r);
     }
-    // Consecutive items with the same texture and clip are one call; in a part of the frame, each
-    // item is clipped to it and those outside it are left out.
+    // Consecutive items with the same texture, clip and blending are one call; in a part of the
+    // frame, each item is clipped to it and those outside it are left out.
     TextureId texture = 0;
-    bool clipped = false;
+    bool opaque = false, clipped = false;
     RectI clip;
     int firstVertex = 0, vertexEnd = 0;
     for (const Item& item : f.items) {
@@ -300,14 +307,16 @@ void SdlRenderBackend::DrawFrame(const RectI& area, bool whole) {
             itemClip = item.clipped ? item.clip.Intersect(area) : area;
             itemClipped = true;
             if (itemClip.Empty() || item.bounds.Intersect(area).Empty()) {
-                Flush(texture, clipped, clip, firstVertex, vertexEnd);
+                Flush(texture, opaque, clipped, clip, firstVertex, vertexEnd);
                 continue;
             }
         }
-        if (!indices_.empty() && (texture != item.texture || clipped != itemClipped || !(clip == itemClip)))
-            Flush(texture, clipped, clip, firstVertex, vertexEnd);
+        if (!indices_.empty() &&
+            (texture != item.texture || opaque != item.opaque || clipped != itemClipped || !(clip == itemClip)))
+            Flush(texture, opaque, clipped, clip, firstVertex, vertexEnd);
         if (indices_.empty()) {
             texture = item.texture;
+            opaque = item.opaque;
             clipped = itemClipped;
             clip = itemClip;
             firstVertex = item.firstVertex;
@@ -316,7 +325,7 @@ void SdlRenderBackend::DrawFrame(const RectI& area, bool whole) {
         for (int i = 0; i < item.indexCount; ++i) indices_.push_back(f.indices[static_cast<size_t>(item.firstIndex + i)] + offset);
         vertexEnd = item.firstVertex + item.vertexCount;
     }
-    Flush(texture, clipped, clip, firstVertex, vertexEnd);
+    Flush(texture, opaque, clipped, clip, firstVertex, vertexEnd);
     lastBatches_ = batches_;
     lastArea_ = area;
 }

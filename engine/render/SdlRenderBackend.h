@@ -28,6 +28,7 @@ public:
 
     bool IsHeadless() const override { return false; }
     bool WantsPixels() const override { return true; }
+    bool PrefersOpaqueFills() const override { return software_; }
     int OutputWidth() const override;
     int OutputHeight() const override;
 
@@ -56,7 +57,7 @@ public:
     // again with raw SDL2 calls); null stops recording.
     struct RecordedDraw {
         TextureId texture = 0;
-        bool clipped = false;
+        bool clipped = false, opaque = false;
         RectI clip;
         const Object* source = nullptr;
         std::vector<Vertex> vertices;
@@ -70,7 +71,7 @@ private:
     // reads the same whatever changed before it.
     struct Item {
         TextureId texture = 0;
-        bool clipped = false;
+        bool clipped = false, opaque = false;   // opaque: untextured, drawn without blending
         RectI clip;
         int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
         RectI bounds;   // the pixels it can touch
@@ -94,7 +95,7 @@ private:
     SDL_Texture* Lookup(TextureId texture) const;
     // Draws frame_: whole, or only `area` over the pixels of the frame shown.
     void DrawFrame(const RectI& area, bool whole);
-    void Flush(TextureId texture, bool clipped, const RectI& clip, int firstVertex, int vertexEnd);
+    void Flush(TextureId texture, bool opaque, bool clipped, const RectI& clip, int firstVertex, int vertexEnd);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;   // the offscreen target
@@ -112,6 +113,7 @@ private:
     // The screen keeps the shown frame's pixels between frames (the software renderer's surface, or
     // a GL back buffer that is copied to the window instead of swapped): a change draws only its part.
     bool keepsPixels_ = false;
+    bool software_ = false;   // SDL's own rasteriser
     void* copySubBuffer_ = nullptr;   // glXCopySubBufferMESA
     bool backKept_ = false;   // the GL back buffer holds the shown frame (copied, not swapped since)
     void* glxDisplay_ = nullptr;

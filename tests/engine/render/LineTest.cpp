@@ -4,6 +4,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RenderBackend.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -163,6 +164,146 @@ TEST_F(RenderTest, ConsecutiveSegmentsOfALineShareOneStripAndOneDraw) {
     ASSERT_EQ(Null().Draws().size(), 2u);
     EXPECT_EQ(Null().Draws()[0].indexCount, 3 * (4 * 2 + 4 * 2));
     EXPECT_NE(Null().Draws()[0].texture, Null().Draws()[1].texture);
+}
+
+namespace {
+// How far from the line's centre (y = 640 pixels) a draw reaches, nearest and farthest.
+struct Reach {
+    float nearest = 1e9f, farthest = 0;
+};
+
+Reach ReachOf(const NullRenderBackend& null, const NullRenderBackend::DrawRecord& d) {
+    Reach r;
+    for (int k = 0; k < d.vertexCount; ++k) {
+        float off = std::fabs(null.Vertices()[static_cast<size_t>(d.firstVertex + k)].y - 640);
+        r.nearest = std::min(r.nearest, off);
+        r.farthest = std::max(r.farthest, off);
+    }
+    return r;
+}
+
+struct CutCase {
+    const char* name;
+    bool prefersFills;
+    float lineAlpha, outlineAlpha;
+    bool lineFilled, outlineOpen, outlineFilled;
+};
+}  // namespace
+
+// Where untextured opaque fills are cheap (the software renderer), an opaque band fills its solid
+// part and takes only its soft sides from the texture, and an outline leaves open the middle that
+// an opaque line covers; what shows through (a translucent line or outline) is drawn whole.
+TEST_F(RenderTest, OpaqueLinesFillTheirSolidPartWhereFillsAreCheap) {
+    const CutCase cases[] = {
+        {"fills not preferred: whole bands", false, 1, 1, false, false, false},
+        {"opaque line and outline", true, 1, 1, true, true, true},
+        {"translucent outline under an opaque line", true, 1, 0.5f, true, true, false},
+        {"translucent line: its outline fades with it", true, 0.5f, 1, false, false, false},
+    };
+    // A line 30 pixels wide (solid to 15, soft to 17) with an outline solid to 20, soft to 25.
+    constexpr float kSolid = 15, kHalf = 17, kOutlineSolid = 20, kOutlineHalf = 25;
+    for (const CutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Null().SetPrefersOpaqueFills(c.prefersFills);
+        auto* line = Node::Create("Line")->AddComponent<LineRenderer>();
+        line->SetPositions({{-2, 0}, {0, 0}, {2, 0}});
+        line->startWidth = line->endWidth = 0.3f;
+        line->outlineWidth = 0.06f;
+        line->outlineColor = Color(0.16f, 0.37f, 0.66f, c.outlineAlpha);
+        line->colorGradient.SetKeys({{Color::White(), 0}, {Color::White(), 1}}, {{c.lineAlpha, 0}, {c.lineAlpha, 1}});
+        App::RunFrames(1);
+
+        // Outline (fill, sides), then line (fill, sides), each fill an untextured opaque draw.
+        std::vector<const NullRenderBackend::DrawRecord*> fills, sides;
+        for (const auto& d : Null().Draws()) (d.texture ? sides : fills).push_back(&d);
+        ASSERT_EQ(sides.size(), 2u);
+        ASSERT_EQ(fills.size(), (c.lineFilled ? 1u : 0u) + (c.outlineFilled ? 1u : 0u));
+        for (const auto* f : fills) {
+            EXPECT_TRUE(f->opaque);
+            EXPECT_EQ(f->texture, 0u);
+        }
+        const auto& draws = Null().Draws();
+        if (c.outlineFilled) {
+            EXPECT_EQ(&draws[0], fills.front());
+        }
+        if (c.lineFilled) {
+            EXPECT_EQ(&draws[draws.size() - 2], fills.back());
+        }
+
+        // The line: its sides reach its soft edge; filled, they start inside the solid part where
+        // the fill ends (both on the same vertices), otherwise they are the whole band.
+        Reach lineSides = ReachOf(Null(), *sides.back());
+        EXPECT_NEAR(lineSides.farthest, kHalf, 0.6f);
+        if (c.lineFilled) {
+            Reach fill = ReachOf(Null(), *fills.back());
+            EXPECT_LT(fill.nearest, 1.f);
+            EXPECT_LT(fill.farthest, kSolid - 1);
+            EXPECT_NEAR(lineSides.nearest, fill.farthest, 1e-3f);
+        } else {
+            EXPECT_NEAR(lineSides.nearest, kHalf, 0.6f);
+        }
+        // The outline: open in the middle only under a solid line, and only less than the line's
+        // solid half, so that no seam shows between them.
+        Reach outlineSides = ReachOf(Null(), *sides.front());
+        EXPECT_NEAR(outlineSides.farthest, kOutlineHalf, 0.8f);
+        float open = outlineSides.nearest;
+        if (c.outlineFilled) {
+            Reach fill = ReachOf(Null(), *fills.front());
+            open = fill.nearest;
+            EXPECT_LT(fill.farthest, kOutlineSolid - 1);
+            EXPECT_NEAR(outlineSides.nearest, fill.farthest, 1e-3f);
+        }
+        if (c.outlineOpen) {
+            EXPECT_GT(open, kSolid - 3);
+            EXPECT_LT(open, kSolid - 0.5f);
+        } else {
+            EXPECT_NEAR(open, kOutlineHalf, 0.8f);
+        }
+        DestroyImmediate(line->node());
+    }
+}
+
+// Cut lines keep their batching: a chain of segments stays one fill and one draw of sides, with
+// caps whose straight side has the strip end's corners; a line in another colour after it starts
+// a batch of its own, so that no fill goes before the sides of a line drawn earlier.
+TEST_F(RenderTest, CutLinesBatchAsWholeOnesDoAndKeepTheirOrder) {
+    Null().SetPrefersOpaqueFills(true);
+    auto segment = [&](Vec3 a, Vec3 b, Color color) {
+        auto* r = Node::Create("Segment")->AddComponent<LineRenderer>();
+        r->SetPositions({a, b});
+        r->startWidth = r->endWidth = 0.3f;
+        r->numCapVertices = 6;
+        r->colorGradient.SetKeys({{color, 0}, {color, 1}}, {{1, 0}, {1, 1}});
+        return r;
+    };
+    segment({0, 0}, {1, 0}, Color::White());
+    segment({1, 0}, {2, 0.2f}, Color::White());
+    segment({2, 0.2f}, {3, 0.2f}, Color::White());
+    App::RunFrames(1);
+    ASSERT_EQ(Null().Draws().size(), 2u);
+    const auto &fill = Null().Draws()[0], &sides = Null().Draws()[1];
+    EXPECT_TRUE(fill.opaque);
+    EXPECT_EQ(fill.vertexCount, 4 * 4);                 // four vertices across at each point
+    EXPECT_EQ(fill.indexCount, 3 * 2 * 2 * 3);          // two quads a segment
+    EXPECT_EQ(sides.vertexCount, 4 * 4 + 2 * (2 + 5));  // and two caps, fans over five corners
+    EXPECT_EQ(sides.indexCount, 3 * (2 * 2 * 3 + 2 * 5));
+    // The mitred joints move the fill's edges with the sides' inner edges (the fill's first and
+    // last corner across each point; the middle two are the centre).
+    for (int k : {4, 7, 8, 11}) {
+        const Vertex& v = Null().Vertices()[static_cast<size_t>(fill.firstVertex + k)];
+        bool matched = false;
+        for (int j = 0; j < sides.vertexCount; ++j) {
+            const Vertex& w = Null().Vertices()[static_cast<size_t>(sides.firstVertex + j)];
+            matched = matched || (v.x == w.x && v.y == w.y);
+        }
+        EXPECT_TRUE(matched) << "fill corner " << k << " is no side's corner";
+    }
+
+    segment({3, 0.2f}, {4, 0.2f}, Color(0.2f, 0.5f, 1));   // another colour, same texture
+    App::RunFrames(1);
+    ASSERT_EQ(Null().Draws().size(), 4u);
+    EXPECT_TRUE(Null().Draws()[2].opaque);
+    EXPECT_EQ(Null().Draws()[2].vertexCount, 2 * 4);
 }
 
 namespace {

@@ -159,3 +159,86 @@ TEST(SoftwareLine, RoundCapsMeetTheSegmentWithoutPinholes) {
     EXPECT_GT(inside, 40 * 3000);
     EXPECT_EQ(holes, 0) << "first at " << firstHole;
 }
+
+namespace {
+// Pixels of a frame of lines drawn into memory by the software renderer: `draw` adds them.
+template <typename Draw>
+std::vector<uint8_t> LineFrame(Draw draw) {
+    constexpr int kW = 720, kH = 1280;
+    SdlRenderBackend backend;
+    std::string error;
+    EXPECT_TRUE(backend.InitOffscreen(kW, kH, error)) << error;
+    RenderFrame frame(backend);
+    frame.worldToPixels = Affine2D{100, 0, 0, -100, 0, kH, 0};
+    backend.CaptureNextFrame();
+    backend.BeginFrame(Color::Black(), {0, 0, kW, kH}, Color::Rgb255(0xEA, 0xF6, 0xFB));
+    draw(frame);
+    frame.FlushLines();
+    backend.EndFrame();
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    EXPECT_TRUE(backend.ReadPixels(rgba, w, h));
+    return rgba;
+}
+}  // namespace
+
+// The software renderer cuts an opaque line lengthwise (its solid middle an untextured fill, only
+// its soft sides textured, its outline open where the line covers it): the picture must be the one
+// the whole textured bands make, for lines at every angle, with mitred bends, round caps and outlines.
+TEST(SoftwareLine, ACutLineLooksAsItsWholeBandsDo) {
+    std::vector<LineRenderer> lines(24);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        float angle = static_cast<float>(i) * 0.2718f;
+        Vec2 start{0.9f + 1.8f * static_cast<float>(i % 4), 1.1f + 1.95f * static_cast<float>(i / 4)};
+        Vec2 d{std::cos(angle), std::sin(angle)}, bend{std::cos(angle + 0.6f), std::sin(angle + 0.6f)};
+        LineRenderer& line = lines[i];
+        line.startWidth = line.endWidth = 0.3f;
+        line.numCapVertices = 6;
+        line.outlineWidth = 0.06f;
+        line.outlineColor = Color::Rgb255(0x2A, 0x5F, 0xA8);
+        line.SetPositions({Vec3{start - d * 0.6f}, Vec3{start}, Vec3{start + bend * 0.5f}});
+    }
+    // Each line over the ones before it, its outline under it.
+    std::vector<uint8_t> whole = LineFrame([&](RenderFrame& frame) {
+        std::vector<LineBatch::Point> pts;
+        float core = 0;
+        for (const LineRenderer& line : lines)
+            for (bool outline : {true, false}) {
+                ASSERT_TRUE(line.Band(frame.worldToPixels, 100, outline, 2, 1, pts, core));
+                frame.AddLine(pts.data(), pts.size(), core, true, nullptr);
+            }
+    });
+    std::vector<uint8_t> cut = LineFrame([&](RenderFrame& frame) {
+        ASSERT_TRUE(frame.backend.PrefersOpaqueFills());
+        for (LineRenderer& line : lines) {
+            line.RenderUnderlay(frame);
+            line.Render(frame);
+        }
+    });
+    ASSERT_EQ(whole.size(), cut.size());
+    // A pixel is off when no pixel of the whole bands' picture around it comes near it: the
+    // sides are sampled between whole texels of their own, so a fading edge may move by a texel,
+    // but a gap, a seam or a lost side shows colours that are nowhere near.
+    constexpr int kW = 720, kH = 1280;
+    auto at = [](const std::vector<uint8_t>& px, int x, int y) { return &px[(static_cast<size_t>(y) * kW + x) * 4]; };
+    int off = 0, lit = 0;
+    double sum = 0;
+    for (int y = 1; y + 1 < kH; ++y)
+        for (int x = 1; x + 1 < kW; ++x) {
+            const uint8_t* p = at(cut, x, y);
+            lit += at(whole, x, y)[0] < 0xE0;   // on a line (outline blue or its fade)
+            int nearest = 255;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const uint8_t* q = at(whole, x + dx, y + dy);
+                    int worst = 0;
+                    for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(p[c] - q[c]));
+                    nearest = std::min(nearest, worst);
+                    if (dx == 0 && dy == 0) sum += worst;
+                }
+            off += nearest > 64;
+        }
+    EXPECT_GT(lit, 24 * 2500);
+    EXPECT_EQ(off, 0);
+    EXPECT_LT(sum / lit, 6.0);   // mean difference over the lines' pixels, 0..255
+}
