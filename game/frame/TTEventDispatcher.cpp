@@ -16,14 +16,30 @@ std::string TextOf(const Object* target) {
 
 }  // namespace
 
+TTPairOfListenerAndSelector* TTEventDispatcher::Find(const Listeners& listeners, const TTListenerSelector& sel) {
+    auto same = listeners.byCode.find(sel.HashCode());
+    if (same == listeners.byCode.end()) return nullptr;
+    for (TTPairOfListenerAndSelector* pair : same->second)
+        if (pair->selector == sel) return pair;
+    return nullptr;
+}
+
+void TTEventDispatcher::Forget(Listeners& listeners, TTPairOfListenerAndSelector& pair) {
+    pair.removed = true;
+    auto same = listeners.byCode.find(pair.code);
+    std::erase(same->second, &pair);
+    if (same->second.empty()) listeners.byCode.erase(same);
+}
+
 template <class Drop>
 void TTEventDispatcher::Unlist(Listeners& listeners, Drop drop) {
     std::erase_if(listeners.pairs, [&](const auto& pair) {
+        if (pair->removed) return true;
         if (!drop(*pair)) return false;
-        pair->removed = true;
-        listeners.codes.erase(listeners.codes.find(pair->code));
+        Forget(listeners, *pair);
         return true;
     });
+    listeners.removed = 0;
 }
 
 void TTEventDispatcher::DropDeadListeners(Listeners& listeners) {
@@ -34,28 +50,29 @@ void TTEventDispatcher::DropDeadListeners(Listeners& listeners) {
 bool TTEventDispatcher::AddEventListener(const std::string& eventType, const TTListenerSelector& sel) {
     if (eventType.empty()) return false;
     Listeners& listeners = m_dictListeners[eventType];
-    const size_t code = sel.HashCode();
-    if (listeners.codes.contains(code) && HasEventListener(eventType, sel)) Log::Warning("重复监听！type=" + eventType);
+    if (Find(listeners, sel)) Log::Warning("重复监听！type=" + eventType);
     if (listeners.pairs.size() >= 2 * std::max<size_t>(listeners.sizeAfterSweep, 8)) DropDeadListeners(listeners);
+    const size_t code = sel.HashCode();
     listeners.pairs.push_back(std::make_shared<TTPairOfListenerAndSelector>(
         TTPairOfListenerAndSelector{sel.TargetHandle(), sel, false, code}));
-    listeners.codes.insert(code);
+    listeners.byCode[code].push_back(listeners.pairs.back().get());
     return true;
 }
 
 bool TTEventDispatcher::HasEventListener(const std::string& eventType, const TTListenerSelector& sel) const {
     auto it = m_dictListeners.find(eventType);
-    if (it == m_dictListeners.end()) return false;
-    return std::any_of(it->second.pairs.begin(), it->second.pairs.end(),
-                       [&](const auto& pair) { return pair->selector == sel; });
+    return it != m_dictListeners.end() && Find(it->second, sel);
 }
 
 bool TTEventDispatcher::RemoveEventListener(const std::string& eventType, const TTListenerSelector& sel) {
     auto it = m_dictListeners.find(eventType);
-    if (it == m_dictListeners.end() || !it->second.codes.contains(sel.HashCode())) return false;
-    bool found = false;   // the oldest equal registration only
-    Unlist(it->second, [&](const TTPairOfListenerAndSelector& pair) { return !found && (found = pair.selector == sel); });
-    return found;
+    if (it == m_dictListeners.end()) return false;
+    Listeners& listeners = it->second;
+    TTPairOfListenerAndSelector* pair = Find(listeners, sel);   // the oldest equal registration
+    if (!pair) return false;
+    Forget(listeners, *pair);
+    if (2 * ++listeners.removed > listeners.pairs.size()) Unlist(listeners, [](const auto&) { return false; });
+    return true;
 }
 
 void TTEventDispatcher::RemoveAllEventListenersWithTarget(const Object* target) {
@@ -100,7 +117,7 @@ int TTEventDispatcher::ListenerCount(const std::string& eventType) const {
     auto it = m_dictListeners.find(eventType);
     if (it == m_dictListeners.end()) return 0;
     return static_cast<int>(std::count_if(it->second.pairs.begin(), it->second.pairs.end(),
-                                          [](const auto& pair) { return pair->selector.TargetAlive(); }));
+                                          [](const auto& pair) { return !pair->removed && pair->selector.TargetAlive(); }));
 }
 
 std::vector<std::string> TTEventDispatcher::TakeDispatchedSinceLastDump() {

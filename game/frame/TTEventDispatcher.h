@@ -19,7 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 // One registration: the selector's target and the selector.
@@ -73,15 +73,20 @@ public:
 
 private:
     using PairList = std::vector<std::shared_ptr<TTPairOfListenerAndSelector>>;
-    // One event's registrations. A level of thousands of pieces registers one by one, so adding
-    // must not walk the list: the hash codes find a possible duplicate, and the dead are swept
-    // only when the list has doubled since the last sweep.
+    // One event's registrations. A level of thousands of pieces registers and unregisters one by
+    // one, so neither may walk the list: the pairs are found by their selector's hash code, a
+    // removed pair stays in the list (marked) until the removed are half of it, and the dead are
+    // swept only when the list has doubled since the last sweep.
     struct Listeners {
         PairList pairs;   // oldest first
-        std::unordered_multiset<size_t> codes;
+        std::unordered_map<size_t, std::vector<TTPairOfListenerAndSelector*>> byCode;   // not removed, oldest first
+        size_t removed = 0;   // marked pairs still in `pairs`
         size_t sizeAfterSweep = 0;
     };
-    // Takes the pairs `drop` picks out of the list, marked removed.
+    static TTPairOfListenerAndSelector* Find(const Listeners& listeners, const TTListenerSelector& sel);
+    // Marks the pair removed and takes it out of `byCode`.
+    static void Forget(Listeners& listeners, TTPairOfListenerAndSelector& pair);
+    // Takes the pairs `drop` picks, and those already removed, out of the list.
     template <class Drop>
     static void Unlist(Listeners& listeners, Drop drop);
     static void DropDeadListeners(Listeners& listeners);

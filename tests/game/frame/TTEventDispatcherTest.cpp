@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -225,6 +228,70 @@ TEST_F(TTEventDispatcherTest, RemoveAllClearsOneEventOrEveryEvent) {
     EXPECT_EQ(D()->DispatchEvent("UpdateItem"), 1);
     EXPECT_TRUE(D()->RemoveAllEventListeners(""));
     EXPECT_EQ(D()->DispatchEvent("UpdateItem"), 0);
+}
+
+// Registrations and removals in a long random order, against a plain list of what should be there:
+// removed pairs wait in the list until enough are removed, and none of them may be found, counted
+// or called meanwhile; a removal always takes the oldest equal registration.
+TEST_F(TTEventDispatcherTest, ManyListenersComingAndGoingInAnyOrderMatchAPlainList) {
+    std::vector<Probe*> probes;
+    for (int i = 0; i < 200; ++i) probes.push_back(MakeProbe(std::to_string(i)));
+    std::vector<Probe*> model;   // registrations, oldest first
+    std::mt19937 random(18);
+    for (int step = 0; step < 20000; ++step) {
+        Probe* p = probes[random() % probes.size()];
+        const auto oldest = std::find(model.begin(), model.end(), p);
+        switch (random() % 8) {
+        case 0:
+        case 1:
+        case 2:
+            D()->AddEventListener("E", p, &Probe::OnEvent);
+            model.push_back(p);
+            break;
+        case 3:
+        case 4:
+        case 5:
+            ASSERT_EQ(D()->RemoveEventListener("E", p, &Probe::OnEvent), oldest != model.end()) << step;
+            if (oldest != model.end()) model.erase(oldest);
+            break;
+        case 6:
+            ASSERT_EQ(D()->HasEventListener("E", p, &Probe::OnEvent), oldest != model.end()) << step;
+            ASSERT_FALSE(D()->RemoveEventListener("E", p, &Probe::OnOther)) << step;
+            ASSERT_EQ(D()->ListenerCount("E"), static_cast<int>(model.size())) << step;
+            break;
+        default:
+            if (step % 16) break;
+            calls.clear();
+            D()->DispatchEvent("E");
+            Calls expected;
+            for (auto q = model.rbegin(); q != model.rend(); ++q) expected.push_back((*q)->label);
+            ASSERT_EQ(calls, expected) << step;
+        }
+    }
+}
+
+// Taking down a level of thousands of listening pieces removes them one by one: that must cost about
+// what registering them did (on a list that shifts at each removal it cost about 100 times more at 50,000).
+TEST_F(TTEventDispatcherTest, RemovingListenersOneByOneCostsAboutWhatAddingThemDid) {
+    Node* level = Node::Create("Level");
+    std::vector<Probe*> probes;
+    for (int i = 0; i < 50000; ++i) probes.push_back(Node::Create("P", level)->AddComponent<Probe>());
+    auto seconds = [](auto&& run) {
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    double adding = 1e9, removing = 1e9;   // the best of three each, so a busy machine does not decide
+    for (int run = 0; run < 3; ++run) {
+        adding = std::min(adding, seconds([&] {
+            for (Probe* p : probes) D()->AddEventListener("UpdateSkin", p, &Probe::OnEvent);
+        }));
+        removing = std::min(removing, seconds([&] {
+            for (Probe* p : probes) D()->RemoveEventListener("UpdateSkin", p, &Probe::OnEvent);
+        }));
+        ASSERT_EQ(D()->ListenerCount("UpdateSkin"), 0);
+    }
+    EXPECT_LT(removing, 5 * adding) << "50,000 listeners added in " << adding << " s, removed in " << removing << " s";
 }
 
 TEST_F(TTEventDispatcherTest, DispatchedNamesAreKeptForTheNextDump) {
