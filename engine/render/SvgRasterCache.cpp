@@ -12,7 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -133,7 +135,18 @@ bool Rasterise(std::string_view svg, int width, int height, std::vector<uint8_t>
     SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
     if (rw) SDL_RWclose(rw);
     int w = 0, h = 0;
-    bool ok = surface && SpriteTextures::SurfacePixels(surface, rgba, w, h) && w == width && h == height;
+    // SDL_image keeps the picture's shape and rounds each side up, so a size rounded from another
+    // shape may come out a pixel over or under: the raster is cut or padded (clear) to the size asked.
+    bool ok = surface && SpriteTextures::SurfacePixels(surface, rgba, w, h) && std::abs(w - width) <= 1 &&
+              std::abs(h - height) <= 1;
+    if (ok && (w != width || h != height)) {
+        std::vector<uint8_t> exact(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+        const size_t row = static_cast<size_t>(std::min(w, width)) * 4;
+        for (int y = 0; y < std::min(h, height); ++y)
+            std::memcpy(&exact[static_cast<size_t>(y) * static_cast<size_t>(width) * 4],
+                        &rgba[static_cast<size_t>(y) * static_cast<size_t>(w) * 4], row);
+        rgba = std::move(exact);
+    }
     if (!ok) error = surface ? "rasterised at another size" : IMG_GetError();
     if (surface) SDL_FreeSurface(surface);
     return ok;

@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -136,5 +137,27 @@ TEST_F(SvgRasterCacheTest, BytesThatAreNoPictureFailWithAReason) {
         EXPECT_NE(error, "");
         EXPECT_EQ(SvgRasterCache::LastSource(), SvgRasterCache::Source::None);
         EXPECT_FALSE(std::filesystem::exists(Entry(bytes, 20, 10)));
+    }
+}
+
+TEST_F(SvgRasterCacheTest, APictureAskedAtASizeOffItsShapeByRoundingIsStillRasterisedAtThatSize) {
+    // SDL_image keeps a picture's shape and rounds each side up, so a size rounded from another
+    // shape can come out a pixel wider or taller; the raster still has exactly the size asked for.
+    const std::string hand =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 7 3" width="7" height="3"><rect width="7" height="3" fill="#ff0000"/></svg>)";
+    // The sizes a sprite shown at a scale asks for: each side of the picture at that scale, rounded.
+    for (int step = 10; step <= 200; ++step) {
+        {
+            const double scale = step / 10.0;
+            const int w = static_cast<int>(std::lround(7 * scale)), h = static_cast<int>(std::lround(3 * scale));
+            std::string error;
+            Raster raster;
+            bool ok = SvgRasterCache::Pixels(hand, w, h, raster, error);
+            EXPECT_TRUE(ok) << w << "x" << h << ": " << error;
+            if (ok) {
+                EXPECT_EQ(raster.Bytes().size(), static_cast<size_t>(w) * h * 4) << w << "x" << h;
+                EXPECT_EQ(raster.Bytes()[0], 255) << w << "x" << h << ": the picture starts at the corner";
+            }
+        }
     }
 }

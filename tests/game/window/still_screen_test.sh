@@ -24,12 +24,14 @@ start_game() {
   XDG_CACHE_HOME=$work/cache SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$mirelo" --data-dir "$work/data" "$@" >"$work/mirelo.out" 2>&1 &
   pid=$!
   t0=$(date +%s.%N)
-  for _ in $(seq 100); do
+  # A cold start under sanitizers on a loaded machine can take several seconds to show its window.
+  for _ in $(seq $((${WINDOW_WAIT_SECONDS:-30} * 20))); do
     window=$(xdotool search --name '^Mirelo$' 2>/dev/null | head -1)
     [ -n "$window" ] && return
+    kill -0 "$pid" 2>/dev/null || fail "the game ended before it showed a window"
     sleep 0.05
   done
-  fail "no window"
+  fail "no window after ${WINDOW_WAIT_SECONDS:-30} s"
 }
 # Seconds since the game was started.
 since_start() { echo "$(date +%s.%N) - $t0" | bc; }
