@@ -143,6 +143,14 @@ bool DataFolder::WriteWhole(const std::string& path, std::span<const uint8_t> by
     return false;
 }
 
+std::optional<std::string> DataFolder::ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    if (in.bad()) return std::nullopt;
+    return text;
+}
+
 bool DataFolder::ReadWhole(const std::string& path, std::vector<uint8_t>& bytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;

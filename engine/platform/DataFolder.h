@@ -3,6 +3,7 @@
 // with --data-dir. Created owner-only (0700) on first use.
 #include <cstdint>
 #include <span>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,4 +28,6 @@ public:
     static bool WriteWhole(const std::string& path, std::span<const uint8_t> bytes);
     // The whole file; false when it cannot be read.
     static bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes);
+    // The whole file as text (its bytes as they are); nothing when it cannot be read.
+    static std::optional<std::string> ReadWhole(const std::string& path);
 };

@@ -1,5 +1,6 @@
 #include "engine/render/SpriteTextures.h"
 
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
 #include "engine/render/SvgRasterCache.h"
 #include "engine/resources/Sprite.h"
@@ -12,11 +13,9 @@
 #include <cstring>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <set>
-#include <sstream>
 
 struct SpriteTexture {
     RenderBackend* backend = nullptr;
@@ -48,19 +47,11 @@ bool EndsWith(const std::string& s, const char* suffix) {
     return std::equal(s.end() - n, s.end(), suffix, [](char a, char b) { return std::tolower(a) == b; });
 }
 
-std::optional<std::string> ReadFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // RGBA8 pixels of a sprite's file: an SVG at its size × scale (through the raster cache), a PNG
 // at its own size.
 bool LoadPixels(const Sprite& sprite, float scale, Raster& rgba, int& w, int& h, std::string& error) {
     if (EndsWith(sprite.file, ".svg")) {
-        auto svg = ReadFile(sprite.file);
+        auto svg = DataFolder::ReadWhole(sprite.file);
         if (!svg) {
             error = "cannot read it";
             return false;

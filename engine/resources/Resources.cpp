@@ -3,6 +3,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
 #include "engine/resources/NodeLoader.h"
 #include "engine/resources/Prefab.h"
@@ -48,14 +49,6 @@ bool SafeResourcePath(const std::string& path) {
     return path.find('\\') == std::string::npos;
 }
 
-std::optional<std::string> ReadFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 // ---- native sprite sizes
 
 // Attribute value of the root <svg> element, or "".
@@ -98,7 +91,7 @@ int SvgLength(const std::string& value) {
 }
 
 bool SvgSize(const std::string& file, int& w, int& h) {
-    auto text = ReadFile(file);
+    auto text = DataFolder::ReadWhole(file);
     if (!text) return false;
     w = SvgLength(SvgAttribute(*text, "width"));
     h = SvgLength(SvgAttribute(*text, "height"));
@@ -226,7 +219,7 @@ std::string Resources::Resolve(const std::string& path) {
     State& s = S();
     if (!s.aliases) {
         s.aliases.emplace();
-        if (auto text = ReadFile(Root() + "/aliases.json")) {
+        if (auto text = DataFolder::ReadWhole(Root() + "/aliases.json")) {
             Json j;
             std::string error;
             if (!ParseJson(*text, j, &error) || !j.is_object()) {
@@ -259,14 +252,14 @@ std::string Resources::FilePath(const std::string& path, const std::string& exte
 
 std::optional<std::string> Resources::LoadText(const std::string& path) {
     for (const char* ext : {".json", ".txt"})
-        if (std::string file = FilePath(path, ext); !file.empty()) return ReadFile(file);
+        if (std::string file = FilePath(path, ext); !file.empty()) return DataFolder::ReadWhole(file);
     return std::nullopt;
 }
 
 std::shared_ptr<const Json> Resources::LoadJson(const std::string& path, std::string* error) {
     if (auto cached = Cached(typeid(Json), path)) return std::static_pointer_cast<const Json>(cached);
     std::string file = FilePath(path, ".json");
-    auto text = file.empty() ? std::nullopt : ReadFile(file);
+    auto text = file.empty() ? std::nullopt : DataFolder::ReadWhole(file);
     if (!text) {
         if (error) *error = path + ".json: file not found";
         return nullptr;
@@ -367,7 +360,7 @@ std::shared_ptr<SpriteAtlas> Resources::LoadAtlas(const std::string& path) {
     if (auto settings = FilePath(path + "/atlas", ".json"); !settings.empty()) {
         Json j;
         std::string error;
-        auto text = ReadFile(settings);
+        auto text = DataFolder::ReadWhole(settings);
         if (!text || !ParseJson(*text, j, &error) || !ApplyAtlasSettings(*atlas, j, error)) {
             Log::Error("Resources: " + path + "/atlas.json: " + error);
             return nullptr;
