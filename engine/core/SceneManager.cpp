@@ -18,6 +18,9 @@ struct State {
     SceneManager::Loader loader;
     SceneManager::Preloader preloader;
     std::vector<PendingLoad> pending;
+    // The roots the latest check built (detached), kept for the load of that scene.
+    std::string checkedName;
+    std::vector<std::unique_ptr<Node>> checked;
     int nextId = 1;
     std::vector<std::pair<int, std::function<void(Scene*)>>> loaded, unloaded;
 };
@@ -38,6 +41,11 @@ void DestroyScene(std::unique_ptr<Scene>& scene) {
 
 bool DoLoad(const std::string& name) {
     State& s = S();
+    // Taken before the old scene goes: its OnDestroy may check another scene.
+    std::vector<std::unique_ptr<Node>> built;
+    if (s.checkedName == name) built = std::move(s.checked);
+    s.checked.clear();
+    s.checkedName.clear();
     if (!s.loader) {
         Log::Error("SceneManager: no scene loader installed, cannot load " + name);
         return false;
@@ -48,7 +56,9 @@ bool DoLoad(const std::string& name) {
     }
     s.active = std::make_unique<Scene>(name);
     std::string error;
-    if (!s.loader(name, *s.active, error)) {
+    if (!built.empty()) {
+        for (auto& root : built) s.active->AddRoot(std::move(root));
+    } else if (!s.loader(name, *s.active, error)) {
         Log::Error("SceneManager: failed to load scene " + name + ": " + error);
         return false;
     }
@@ -60,6 +70,8 @@ bool DoLoad(const std::string& name) {
 void SceneManager::SetLoader(Loader loader, Preloader preloader) {
     S().loader = std::move(loader);
     S().preloader = std::move(preloader);
+    S().checked.clear();
+    S().checkedName.clear();
 }
 
 Scene* SceneManager::GetActiveScene() {
@@ -85,10 +97,13 @@ std::vector<Scene*> SceneManager::LoadedScenes() {
 static bool CheckScene(const std::string& name) {
     State& s = S();
     std::string error;
-    if (s.preloader && !s.preloader(name, error)) {
+    std::vector<std::unique_ptr<Node>> roots;
+    if (s.preloader && !s.preloader(name, roots, error)) {
         Log::Error("SceneManager: cannot load scene " + name + ": " + error);
         return false;
     }
+    s.checkedName = name;
+    s.checked = std::move(roots);
     return true;
 }
 
@@ -120,6 +135,8 @@ Scene* SceneManager::CreateEmptyScene(const std::string& name) {
 void SceneManager::UnloadAll() {
     State& s = S();
     s.pending.clear();
+    s.checked.clear();
+    s.checkedName.clear();
     DestroyScene(s.active);
     DestroyScene(s.keep);
 }

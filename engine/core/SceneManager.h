@@ -24,8 +24,11 @@ public:
     // Fills a new scene from the scene resource of this name; the resource module installs it.
     // It reports false and an error message when the scene cannot be loaded.
     using Loader = std::function<bool(const std::string& name, Scene& into, std::string& error)>;
-    // Reads and checks the scene resource ahead of activation (async loads call it first).
-    using Preloader = std::function<bool(const std::string& name, std::string& error)>;
+    // Reads and checks the scene resource ahead of activation (LoadScene, LoadSceneNow and async
+    // loads call it first). It may hand over the detached roots it built to check the scene: the
+    // load of that scene then uses them instead of building it a second time.
+    using Preloader =
+        std::function<bool(const std::string& name, std::vector<std::unique_ptr<Node>>& roots, std::string& error)>;
     static void SetLoader(Loader loader, Preloader preloader = {});
 
     static Scene* GetActiveScene();

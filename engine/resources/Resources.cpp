@@ -455,8 +455,7 @@ void Resources::InstallSceneLoader() {
             for (auto& root : roots) into.AddRoot(std::move(root));
             return true;
         },
-        [build](const std::string& name, std::string& error) {
-            std::vector<std::unique_ptr<Node>> roots;
+        [build](const std::string& name, std::vector<std::unique_ptr<Node>>& roots, std::string& error) {
             return build(name, roots, error);
         });
 }

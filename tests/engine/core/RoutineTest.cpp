@@ -201,7 +201,7 @@ protected:
                 Node::Create("Loaded");
                 return true;
             },
-            [](const std::string& name, std::string& error) {
+            [](const std::string& name, std::vector<std::unique_ptr<Node>>&, std::string& error) {
                 if (name == "Next") return true;
                 error = "no such scene";
                 return false;

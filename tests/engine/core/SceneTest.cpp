@@ -22,7 +22,7 @@ protected:
                 into.AddRoot(std::move(root));
                 return true;
             },
-            [](const std::string& name, std::string& error) {
+            [](const std::string& name, std::vector<std::unique_ptr<Node>>&, std::string& error) {
                 if (name == "One" || name == "Two") return true;
                 error = "no such scene";
                 return false;
@@ -79,4 +79,44 @@ TEST_F(Scenes, AHiddenSurvivingNodeIsLeftOutOfNameLookups) {
     SceneManager::LoadSceneNow("One");
     EXPECT_EQ(Node::FindByName("GameMan"), nullptr);
     EXPECT_EQ(SceneManager::DontDestroyScene()->RootNodes(), (std::vector<Node*>{holder}));
+}
+
+// The check before a load builds the scene; the load takes those nodes instead of building it
+// again, but only for the scene that was checked, and only once.
+TEST_F(Scenes, ALoadTakesTheNodesItsOwnCheckBuiltAndNoOtherCheck) {
+    int checks = 0, loads = 0;
+    SceneManager::SetLoader(
+        [&](const std::string& name, Scene& into, std::string&) {
+            into.AddRoot(Node::CreateDetached(name + "Loaded" + std::to_string(++loads)));
+            return true;
+        },
+        [&](const std::string& name, std::vector<std::unique_ptr<Node>>& roots, std::string&) {
+            roots.push_back(Node::CreateDetached(name + "Checked" + std::to_string(++checks)));
+            return true;
+        });
+    auto rootName = [] { return SceneManager::GetActiveScene()->RootNodes().at(0)->name; };
+
+    ASSERT_TRUE(SceneManager::LoadSceneNow("One"));
+    EXPECT_EQ(rootName(), "OneChecked1");
+    EXPECT_TRUE(SceneManager::GetActiveScene()->RootNodes().at(0)->ActiveInHierarchy());
+
+    // Two requests in one frame: the latest wins, with its own check's nodes.
+    ASSERT_TRUE(SceneManager::LoadScene("One"));
+    ASSERT_TRUE(SceneManager::LoadScene("Two"));
+    App::RunFrames(1);
+    EXPECT_EQ(rootName(), "TwoChecked3");
+
+    // An async load checked in its first frame, then another scene checked and loaded before its
+    // activation: the async load builds its scene afresh rather than take the other's nodes.
+    auto op = SceneManager::LoadSceneAsync("Two");
+    op->allowSceneActivation = false;
+    App::RunFrames(1);
+    EXPECT_EQ(checks, 4);
+    ASSERT_TRUE(SceneManager::LoadSceneNow("One"));
+    EXPECT_EQ(rootName(), "OneChecked5");
+    op->allowSceneActivation = true;
+    App::RunFrames(1);
+    EXPECT_TRUE(op->succeeded);
+    EXPECT_EQ(rootName(), "TwoLoaded1");
+    EXPECT_EQ(SceneManager::GetActiveScene()->RootCount(), 1);
 }

@@ -313,7 +313,7 @@ TEST_F(LoadingTest, ShowLoadingHoldsOneViewAndHideLoadingClosesIt) {
 TEST_F(LoadingTest, TheBackControlPlaysItsSoundRestoresTimeAndLeavesForTheGameSelection) {
     std::string loaded;
     SceneManager::SetLoader([&](const std::string& name, Scene&, std::string&) { return loaded = name, true; },
-                            [](const std::string&, std::string&) { return true; });
+                            [](const std::string&, std::vector<std::unique_ptr<Node>>&, std::string&) { return true; });
     auto* back = Node::Create("Back", CanvasNode())->AddComponent<BackComponent>();
     Time::timeScale = 0;
     back->OnBackClicked();
