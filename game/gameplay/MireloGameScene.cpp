@@ -757,7 +757,9 @@ void MireloGameScene::PulseHintLines() {
     TweenManager::Kill(view);   // a new set starts the breath again, all lines together
     SetHintAlpha(1);
     if (config.lineHints.empty()) return;
-    // Hint lines breathe, so they read apart from drawn lines by more than their colour.
+    // Hint lines breathe when they appear, so they read apart from drawn lines by more than their
+    // colour, then rest: a breath redraws every line each frame, and on level 1 the hand already
+    // shows the way for as long as the lines stay.
     Ref<MireloGameScene> self(this);
     Tweens::To([self] { return self ? self->hintAlpha : 1.0f; },
                [self](float a) {
@@ -765,7 +767,7 @@ void MireloGameScene::PulseHintLines() {
                },
                kHintLowAlpha, kHintPulseSeconds, view)
         .SetEase(Ease::InOutSine)
-        .SetLoops(-1, LoopType::Yoyo);
+        .SetLoops(2 * kHintBreaths, LoopType::Yoyo);
 }
 
 void MireloGameScene::SetHintAlpha(float alpha) {

@@ -172,7 +172,8 @@ public:
     void CacheHintsPoints();
     static std::vector<PointPos> ConvertPoints(const std::vector<Vec2>& points);
     static constexpr float kHintLowAlpha = 0.35f;    // hint lines fade to this and back
-    static constexpr float kHintPulseSeconds = 0.7f;
+    static constexpr float kHintPulseSeconds = 0.7f;  // one way of a breath
+    static constexpr int kHintBreaths = 3;            // then they rest at full alpha
 
     static constexpr float kPortReach = 0.3f;       // a line ends within this of a free port
     static constexpr float kObstacleMargin = 0.015f; // a segment keeps this far from obstacles

@@ -1,5 +1,6 @@
 // The helping items of the game scene: the hint and its lasting unlock, the step back through the
 // item button, the skip after three failures, the hand of level 1, and a try-out's recorded lines.
+#include "engine/core/TweenManager.h"
 #include "engine/render/LineRenderer.h"
 #include "game/config/AppConstant.h"
 #include "game/gameplay/GuidePath.h"
@@ -72,7 +73,8 @@ TEST_F(HintTest, HintLinesAreTheSolutionInTheHintColourAndGoWhenALineStarts) {
         EXPECT_NEAR(line->points.back().y, solution[i].points.back().y, 1e-4);
     }
     EXPECT_TRUE(Scene()->pipePairs.empty()) << "hint lines are not joins";
-    // They breathe, all together, so they read apart from drawn lines by more than their colour.
+    // They breathe a few times, all together, so they read apart from drawn lines by more than
+    // their colour, then rest at full alpha (a breath that never ends redraws them every frame).
     auto alphas = [] {
         std::vector<float> out;
         for (LineRenderer* r : Scene()->ndHintView->GetComponentsInChildren<LineRenderer>())
@@ -84,6 +86,11 @@ TEST_F(HintTest, HintLinesAreTheSolutionInTheHintColourAndGoWhenALineStarts) {
     for (float a : alphas()) EXPECT_NEAR(a, MireloGameScene::kHintLowAlpha, 0.05);
     App::RunSeconds(MireloGameScene::kHintPulseSeconds);
     for (float a : alphas()) EXPECT_NEAR(a, 1.0, 0.05);
+    App::RunSeconds(MireloGameScene::kHintPulseSeconds * (2 * MireloGameScene::kHintBreaths - 2) + 0.05f);
+    for (float a : alphas()) EXPECT_EQ(a, 1.0f) << "the breaths are over";
+    App::RunSeconds(MireloGameScene::kHintPulseSeconds / 2);
+    for (float a : alphas()) EXPECT_EQ(a, 1.0f) << "and the lines rest";
+    EXPECT_EQ(TweenManager::Kill(Scene()->ndHintView.Get()), 0) << "nothing left to move them";
     EXPECT_TRUE(Shown(Scene()->ndHint));
     EXPECT_FALSE(Shown(Scene()->ndStepBack));
     Touch(TouchPhase::Began, solution[0].points.front());

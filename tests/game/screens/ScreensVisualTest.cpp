@@ -5,6 +5,7 @@
 #include "engine/render/SdlRenderBackend.h"
 #include "game/boot/LogicMan.h"
 #include "game/gameplay/GameMan.h"
+#include "game/gameplay/MireloGameScene.h"
 #include "game/player/PlayerMan.h"
 #include "tests/engine/platform/FullDisk.h"
 #include "tests/game/VisualGame.h"
@@ -112,4 +113,28 @@ TEST_F(ScreensVisual, LevelOnesGlidingHandDrawnInPartEqualsTheWholeFrame) {
     if (backend->DrawsInPart()) {
         EXPECT_GE(inPart, 10) << "the gliding hand's frames draw only what changed";
     }
+}
+
+// Level 1 before a touch, once the hint lines' first breaths are over: they rest, and only the
+// gliding hand's part of the window is drawn (a breath that never ends draws the whole line each
+// frame, four times the hand's part).
+TEST_F(ScreensVisual, LevelOnesHintLinesRestAndOnlyTheHandIsDrawn) {
+    ASSERT_TRUE(LogicMan::Instance()->StartGame());
+    GameMan::Instance()->RequestLevel(1);
+    ASSERT_TRUE(SceneManager::LoadSceneNow("GameScene"));
+    auto* backend = static_cast<SdlRenderBackend*>(RenderSystem::Get().Backend());
+    if (!backend->DrawsInPart()) GTEST_SKIP() << "this renderer draws whole frames";
+    App::RunSeconds(MireloGameScene::kHintPulseSeconds * 2 * MireloGameScene::kHintBreaths + 1);
+    const int handPart = 540 * 960 / 20;   // the hand and its ring, where they were and are: 103x165
+    int presented = 0, small = 0;
+    for (int i = 0; i < 120; ++i) {
+        App::RunFrames(1);
+        if (!backend->LastFramePresented()) continue;
+        ++presented;
+        const RectI area = backend->LastDrawnArea();
+        small += area.w * area.h <= handPart;
+    }
+    EXPECT_GE(presented, 110) << "the hand glides every frame";
+    // Once a pass the hand jumps back to the top: that frame draws from the bottom to the top.
+    EXPECT_GE(small, presented - 4) << "frames drawing more than the hand's part";
 }

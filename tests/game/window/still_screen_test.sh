@@ -96,14 +96,14 @@ idle)
   # first start's intro), "level2" (a dirty animal waiting), "touched" (level 1 after a line was
   # started and let go: no hand, no hint), "won" (the success dialog over level 1 won by a real
   # drag, the washed animal under it), "level1" (before any touch: the hand glides along the hint
-  # line every frame; drawing its part of the window costs about a third of a core where whole
-  # frames cost 76-94 %), or a scene name. IDLE_REPORT_ONLY=1 reports without failing
-  # (bench/idle_cpu.sh).
+  # line every frame, sampled once the hint lines' first breaths are over; drawing its part of the
+  # window costs about a fifth of a core where whole frames cost 76-94 %), or a scene name.
+  # IDLE_REPORT_ONLY=1 reports without failing (bench/idle_cpu.sh).
   for screen in "$@"; do
-    bound=100
+    bound=100 settle=4
     case "$screen" in
     first) start_game ;;
-    level1) start_game --level 1; bound=6000 ;;   # the hand and the hint move until a first touch
+    level1) start_game --level 1; bound=6000 settle=6 ;;   # the hand moves until a first touch
     level2) start_game --level 2 ;;
     touched)
       start_game --level 1
@@ -125,7 +125,7 @@ idle)
     LevelScene) start_game --scene LevelScene ;;
     *) start_game --scene "$screen" ;;
     esac
-    sleep_until $(( $(printf %.0f "$(since_start)") + 4 ))
+    sleep_until $(( $(printf %.0f "$(since_start)") + settle ))
     share=$(cpu_share 10)
     echo "$screen: $((share / 100)).$(printf %02d $((share % 100))) % of a core"
     [ -n "${IDLE_REPORT_ONLY:-}" ] || [ "$share" -lt "$bound" ] || fail "$screen uses $share/100 % of a core while still (bound $bound)"
