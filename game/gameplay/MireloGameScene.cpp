@@ -350,6 +350,7 @@ void MireloGameScene::StartDraw(Node* selectTransform) {
     line->AddPoint(selectTransform->GetPosition().xy(), true);
     SetActive(handGuide, false);
     SetActive(ndHintView, false);
+    StopHintBreath();   // hidden lines that breathe on would keep frames coming
     SetActive(ndHint, false);
     SetActive(ndStepBack, true);
 }
@@ -754,8 +755,7 @@ void MireloGameScene::DrawHintLine() {
 void MireloGameScene::PulseHintLines() {
     Node* view = ndHintView.Get();
     if (!view) return;
-    TweenManager::Kill(view);   // a new set starts the breath again, all lines together
-    SetHintAlpha(1);
+    StopHintBreath();   // a new set starts the breath again, all lines together
     if (config.lineHints.empty()) return;
     // Hint lines breathe when they appear, so they read apart from drawn lines by more than their
     // colour, then rest: a breath redraws every line each frame, and on level 1 the hand already
@@ -768,6 +768,11 @@ void MireloGameScene::PulseHintLines() {
                kHintLowAlpha, kHintPulseSeconds, view)
         .SetEase(Ease::InOutSine)
         .SetLoops(2 * kHintBreaths, LoopType::Yoyo);
+}
+
+void MireloGameScene::StopHintBreath() {
+    TweenManager::Kill(ndHintView.Get());
+    SetHintAlpha(1);
 }
 
 void MireloGameScene::SetHintAlpha(float alpha) {

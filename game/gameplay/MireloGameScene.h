@@ -207,6 +207,7 @@ private:
     void OnLineRefused(Vec2 tip);
     void MarkDryTargets();
     void PulseHintLines();
+    void StopHintBreath();
     void SetHintAlpha(float alpha);
     float hintAlpha = 1;
     static void SetActive(const Ref<Node>& node, bool active);
