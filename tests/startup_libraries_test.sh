@@ -1,10 +1,10 @@
 #!/bin/sh
-# The game links neither libcurl nor SDL_mixer (it opens them when first needed, off the start-up
-# path), and still plays sound: on SDL's dummy drivers its device opens after the first frame.
+# The game links none of libcurl, OpenSSL and SDL_mixer (it opens them when first needed, off the
+# start-up path), and still plays sound: on SDL's dummy drivers its device opens after the first frame.
 # Use: startup_libraries_test.sh GAME
 set -eu
 game=$1
-if objdump -p "$game" | grep -E 'NEEDED +(libcurl|libSDL2_mixer)'; then
+if objdump -p "$game" | grep -E 'NEEDED +(libcurl|libssl|libcrypto|libSDL2_mixer)'; then
   echo "the game links a library that start-up should not wait for"
   exit 1
 fi

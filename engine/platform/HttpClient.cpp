@@ -2,9 +2,7 @@
 
 #include "engine/platform/CurlLibrary.h"
 #include "engine/platform/Log.h"
-
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
+#include "engine/platform/OpenSslLibrary.h"
 
 #include <algorithm>
 #include <limits>
@@ -56,8 +54,15 @@ int OnPrerequest(void* user, char* ip, char*, int, int) {
 // Adds the configured CA to the system store instead of replacing it.
 CURLcode OnSslContext(CURL*, void* sslContext, void* user) {
     auto* t = static_cast<HttpClient::Transfer*>(user);
-    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
-    if (!store || X509_STORE_load_locations(store, t->caFile.c_str(), nullptr) != 1) return CURLE_SSL_CACERT_BADFILE;
+    // libcurl has loaded OpenSSL by now: this finds the same libraries.
+    std::string error;
+    const OpenSslLibrary* ssl = OpenSslLibrary::Load(error);
+    if (!ssl) {
+        Log::Error("HttpClient: cannot add the CA file: " + error);
+        return CURLE_SSL_CACERT_BADFILE;
+    }
+    X509_STORE* store = ssl->SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+    if (!store || ssl->X509_STORE_load_locations(store, t->caFile.c_str(), nullptr) != 1) return CURLE_SSL_CACERT_BADFILE;
     return CURLE_OK;
 }
 

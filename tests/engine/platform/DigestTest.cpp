@@ -1,4 +1,5 @@
 #include "engine/platform/Digest.h"
+#include "engine/platform/OpenSslLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -22,4 +23,28 @@ TEST(Digest, KnownVectorsInLowerCaseHex) {
         EXPECT_EQ(Digest::Sha1Hex(c.text), c.sha1) << c.text;
         EXPECT_EQ(Digest::Md5Hex(c.text), c.md5) << c.text;
     }
+}
+
+// OpenSSL is opened at the first digest: a file that is missing, or is not the library it stands
+// for, is refused with a reason naming it, and the build's pair loads once and is then reused.
+TEST(Digest, TheLibraryIsRefusedNamingTheFileOrCallItLacks) {
+    struct Case {
+        const char* crypto;
+        const char* ssl;
+        const char* reason;
+    } cases[] = {
+        {"libmirelo-no-such-crypto.so.3", OpenSslLibrary::kSslFile, "libmirelo-no-such-crypto.so.3"},
+        {OpenSslLibrary::kCryptoFile, "libmirelo-no-such-ssl.so.3", "libmirelo-no-such-ssl.so.3"},
+        {"libc.so.6", OpenSslLibrary::kSslFile, "libc.so.6: the library has no EVP_MD_CTX_new"},
+        {OpenSslLibrary::kCryptoFile, OpenSslLibrary::kCryptoFile, "has no SSL_CTX_get_cert_store"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(OpenSslLibrary::Load(error, c.crypto, c.ssl), nullptr) << c.reason;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    std::string error;
+    const OpenSslLibrary* built = OpenSslLibrary::Load(error);
+    ASSERT_NE(built, nullptr) << error;
+    EXPECT_EQ(OpenSslLibrary::Load(error), built);
 }
