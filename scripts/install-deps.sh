@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libsqlite3-dev
   libgif-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  libsdl2-mixer-2.0-0 libcurl4 libssl3 binutils   # the mixer, libcurl and OpenSSL are opened at run time by soname
+  libsdl2-mixer-2.0-0 libsdl2-image-2.0-0 libcurl4 libssl3 binutils   # opened at run time by soname
   fonts-dejavu-core fonts-wqy-microhei
   openjdk-17-jdk-headless
   xvfb xauth xdotool imagemagick python3

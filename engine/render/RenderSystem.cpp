@@ -8,6 +8,7 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/CanvasGroup.h"
 #include "engine/render/FontLibrary.h"
+#include "engine/render/ImageLibrary.h"
 #include "engine/render/Graphic.h"
 #include "engine/render/InputField.h"
 #include "engine/render/Mask.h"
@@ -21,10 +22,10 @@
 #include "engine/render/Selectable.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteTextures.h"
+#include "engine/render/SvgRasterCache.h"
 #include "engine/render/Window.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -247,6 +248,7 @@ bool RenderSystem::Init(const RenderOptions& options) {
     Shutdown();
     options_ = options;
     options_.quality = std::clamp(options_.quality, 0, 2);
+    shownFirstFrame_ = rasteriserChecked_ = false;
     FontLibrary::Init();
     if (options_.headless) {
         backend_ = std::make_unique<NullRenderBackend>(static_cast<int>(Screen::DesignWidth),
@@ -257,7 +259,6 @@ bool RenderSystem::Init(const RenderOptions& options) {
             Log::Error(std::string("cannot start video: ") + SDL_GetError());
             return false;
         }
-        IMG_Init(IMG_INIT_PNG);
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, options_.quality == 0 ? "0" : (options_.quality == 1 ? "1" : "2"));
         // Real touches arrive as finger events; do not let SDL echo them as mouse clicks too.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -332,8 +333,22 @@ double RenderSystem::RefreshSeconds() const {
     return 1.0 / 60;
 }
 
+void RenderSystem::BeginFrame() {
+    // The first frame drew from the raster cache alone; the rasteriser loads now and checks that
+    // the cache holds its pictures.
+    if (shownFirstFrame_ && !rasteriserChecked_) {
+        rasteriserChecked_ = true;
+        SvgRasterCache::CheckRasteriser();
+    }
+}
+
 void RenderSystem::EndFrame() {
     if (!IsHeadless() || options_.headlessDraws) RenderFrameNow();
+    if (window_) shownFirstFrame_ = true;
+}
+
+double RenderSystem::SecondsUntilDue() const {
+    return window_ && !rasteriserChecked_ ? 0 : std::numeric_limits<double>::infinity();
 }
 
 void RenderSystem::RenderFrameNow() {
@@ -427,7 +442,8 @@ bool RenderSystem::SaveScreenshot(const std::string& path) {
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return false;
-    bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    const ImageLibrary* images = ImageLibrary::Get();
+    bool ok = images && images->SavePNG(surface, path.c_str()) == 0;
     if (!ok) Log::Error("screenshot: cannot write " + path + ": " + IMG_GetError());
     SDL_FreeSurface(surface);
     return ok;

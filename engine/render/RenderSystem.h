@@ -59,7 +59,9 @@ public:
     // Seconds between two pictures of the display the window is on (1/60 when unknown).
     double RefreshSeconds() const;
 
+    void BeginFrame() override;
     void EndFrame() override;
+    double SecondsUntilDue() const override;
 
 private:
     RenderSystem() = default;
@@ -68,4 +70,6 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<RenderBackend> backend_;
     std::unique_ptr<Impl> impl_;
+    bool shownFirstFrame_ = false;
+    bool rasteriserChecked_ = false;
 };

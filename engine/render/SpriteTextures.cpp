@@ -2,11 +2,11 @@
 
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
+#include "engine/render/ImageLibrary.h"
 #include "engine/render/SvgRasterCache.h"
 #include "engine/resources/Sprite.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cctype>
@@ -60,7 +60,12 @@ bool LoadPixels(const Sprite& sprite, float scale, Raster& rgba, int& w, int& h,
         h = std::max(1, static_cast<int>(std::lround(sprite.pixelHeight * scale)));
         return SvgRasterCache::Pixels(*svg, w, h, rgba, error);
     }
-    SDL_Surface* surface = IMG_Load(sprite.file.c_str());
+    const ImageLibrary* images = ImageLibrary::Get();
+    if (!images) {
+        error = "no image library";
+        return false;
+    }
+    SDL_Surface* surface = images->Load(sprite.file.c_str());
     std::vector<uint8_t> pixels;
     bool ok = surface && SpriteTextures::SurfacePixels(surface, pixels, w, h);
     if (ok) rgba.Own(std::move(pixels));

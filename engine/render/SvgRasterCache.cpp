@@ -2,10 +2,10 @@
 
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
+#include "engine/render/ImageLibrary.h"
 #include "engine/render/SpriteTextures.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -37,15 +37,78 @@ static_assert(sizeof(Header) == Raster::kMappedOffset);
 
 SvgRasterCache::Source g_last = SvgRasterCache::Source::None;
 
-std::string RasteriserVersion() {
-    const SDL_version* v = IMG_Linked_Version();
-    return "SDL_image " + std::to_string(v->major) + "." + std::to_string(v->minor) + "." + std::to_string(v->patch);
+// The rasteriser that made a folder's entries, remembered in it: a start keys its first pictures
+// without opening SDL_image, and CheckRasteriser compares the two once the library is open.
+constexpr const char* kRasteriserFile = "/rasteriser";
+
+struct Remembered {
+    std::string folder, version;
+};
+Remembered& Known() {
+    static Remembered known;
+    return known;
+}
+
+bool WriteAll(int fd, const void* from, size_t n);
+
+// Written beside the file and renamed over it, so a reader sees a whole file or none.
+bool Replace(const std::string& path, const void* a, size_t an, const void* b = nullptr, size_t bn = 0) {
+    std::string temp = path + ".XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, a, an) && (bn == 0 || WriteAll(fd, b, bn));
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+void Remember(const std::string& folder, const std::string& version) {
+    if (!Replace(folder + kRasteriserFile, version.data(), version.size()))
+        Log::Warning("sprite cache: cannot write " + folder + kRasteriserFile);
+    Known() = {folder, version};
+}
+
+// What keys the entries of `folder` (none: the library's own version).
+std::string RasteriserVersion(const std::string& folder) {
+    Remembered& known = Known();
+    if (!folder.empty() && known.folder == folder) return known.version;
+    if (!folder.empty()) {
+        auto text = DataFolder::ReadWhole(folder + kRasteriserFile);
+        if (text && text->starts_with("SDL_image ") && text->size() < 64 &&
+            text->find_first_of("\r\n") == std::string::npos) {
+            known = {folder, *text};
+            return known.version;
+        }
+    }
+    const ImageLibrary* images = ImageLibrary::Get();
+    if (!images) return "";
+    const std::string version = images->Version();
+    if (!folder.empty()) Remember(folder, version);
+    return version;
+}
+
+// The entries' folder ("" when the cache folder cannot be used).
+std::string EntriesFolder() {
+    std::string folder = DataFolder::CacheRoot();
+    if (folder.empty()) return folder;
+    const std::string root = folder;
+    folder += kFolder;
+    if (::mkdir(folder.c_str(), 0700) == 0) {
+        std::error_code ignored;
+        std::filesystem::remove_all(root + kOldFolder, ignored);
+    } else if (errno != EEXIST) {
+        folder.clear();
+    }
+    return folder;
 }
 
 // FNV-1a over the bytes, 64 bits: a key among a few hundred of the game's own pictures needs no
 // cryptographic digest, whose one-time set-up cost the first frame 2 ms.
-std::string Key(std::string_view svg, int width, int height) {
-    static const std::string version = RasteriserVersion();
+std::string Key(const std::string& folder, std::string_view svg, int width, int height) {
+    const std::string version = RasteriserVersion(folder);
     uint64_t h = 1469598103934665603ULL;
     auto add = [&h](std::string_view bytes) {
         for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ULL;
@@ -113,15 +176,7 @@ void Store(const std::string& path, const std::string& key, int width, int heigh
     h.height = static_cast<uint32_t>(height);
     std::memcpy(h.key, key.data(), sizeof h.key);
     h.checksum = Checksum(rgba.data(), rgba.size());
-    std::string temp = path + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) return;
-    bool ok = WriteAll(fd, &h, sizeof h) && WriteAll(fd, rgba.data(), rgba.size());
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        Log::Warning("sprite cache: cannot write " + path);
-    }
+    if (!Replace(path, &h, sizeof h, rgba.data(), rgba.size())) Log::Warning("sprite cache: cannot write " + path);
 }
 
 bool Rasterise(std::string_view svg, int width, int height, std::vector<uint8_t>& rgba, std::string& error) {
@@ -131,8 +186,13 @@ bool Rasterise(std::string_view svg, int width, int height, std::vector<uint8_t>
         error = "not an SVG picture (no <svg> element)";
         return false;
     }
+    const ImageLibrary* images = ImageLibrary::Get();
+    if (!images) {
+        error = "no image library";
+        return false;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+    SDL_Surface* surface = rw ? images->LoadSizedSVG_RW(rw, width, height) : nullptr;
     if (rw) SDL_RWclose(rw);
     int w = 0, h = 0;
     // SDL_image keeps the picture's shape and rounds each side up, so a size rounded from another
@@ -161,7 +221,7 @@ void Raster::Release() {
 }
 
 std::string SvgRasterCache::EntryPath(const std::string& folder, std::string_view svg, int width, int height) {
-    return folder + "/" + Key(svg, width, height) + ".rgba";
+    return folder + "/" + Key(folder, svg, width, height) + ".rgba";
 }
 
 SvgRasterCache::Source SvgRasterCache::LastSource() { return g_last; }
@@ -173,18 +233,8 @@ bool SvgRasterCache::Pixels(std::string_view svg, int width, int height, Raster&
         error = "empty size";
         return false;
     }
-    std::string folder = DataFolder::CacheRoot();
-    if (!folder.empty()) {
-        const std::string root = folder;
-        folder += kFolder;
-        if (::mkdir(folder.c_str(), 0700) == 0) {
-            std::error_code ignored;
-            std::filesystem::remove_all(root + kOldFolder, ignored);
-        } else if (errno != EEXIST) {
-            folder.clear();
-        }
-    }
-    const std::string key = Key(svg, width, height);
+    const std::string folder = EntriesFolder();
+    const std::string key = Key(folder, svg, width, height);
     const std::string path = folder.empty() ? std::string{} : folder + "/" + key + ".rgba";
     if (!path.empty() && (rgba.mapped_ = Map(path, key, width, height, rgba.mappedLength_))) {
         g_last = Source::Cache;
@@ -197,3 +247,19 @@ bool SvgRasterCache::Pixels(std::string_view svg, int width, int height, Raster&
     rgba.Own(std::move(made));
     return true;
 }
+
+void SvgRasterCache::CheckRasteriser() {
+    const std::string folder = EntriesFolder();
+    const ImageLibrary* images = folder.empty() ? nullptr : ImageLibrary::Get();
+    if (!images) return;
+    const std::string made = RasteriserVersion(folder), version = images->Version();
+    if (made == version) return;
+    // Pictures of another rasteriser: dropped, to be made again by this one.
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".rgba") std::filesystem::remove(entry.path(), ec);
+    Remember(folder, version);
+    Log::Info("sprite cache: its pictures were made by " + made + ", emptied for " + version);
+}
+
+void SvgRasterCache::ForgetRasteriser() { Known() = {}; }

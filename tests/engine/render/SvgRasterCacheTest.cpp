@@ -114,6 +114,49 @@ TEST_F(SvgRasterCacheTest, TheFolderOfTheFirstFormatIsRemoved) {
     EXPECT_EQ(Get(kRed, 20, 10, rgba), SvgRasterCache::Source::Cache);
 }
 
+// The folder remembers which rasteriser made its pictures, so a start keys them without opening
+// SDL_image. Once the library is open, pictures of another version (SDL_image was updated since)
+// are all dropped and made again by this one; a remembered version that makes no sense is the
+// library's own.
+TEST_F(SvgRasterCacheTest, PicturesOfAnotherRasteriserVersionAreDroppedOnceTheLibraryIsOpen) {
+    const std::string remembered = folder.path + "/rasters/rasteriser";
+    auto entries = [&] {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(folder.path + "/rasters")) n += e.path().extension() == ".rgba";
+        return n;
+    };
+    auto startWith = [&](const std::string& version) {
+        std::ofstream(remembered, std::ios::trunc) << version;
+        SvgRasterCache::ForgetRasteriser();
+    };
+    std::vector<uint8_t> rgba;
+    EXPECT_EQ(Get(kRed, 20, 10, rgba), SvgRasterCache::Source::Rasterised);
+    const std::string current = DataFolder::ReadWhole(remembered).value_or("");
+    ASSERT_TRUE(current.starts_with("SDL_image ")) << current;
+
+    // Starts that remember an older version key by it: its pictures are found again.
+    startWith("SDL_image 2.0.0");
+    EXPECT_EQ(Get(kRed, 20, 10, rgba), SvgRasterCache::Source::Rasterised);
+    EXPECT_EQ(Get(kRed, 20, 10, rgba), SvgRasterCache::Source::Cache);
+    EXPECT_EQ(entries(), 2);
+    SvgRasterCache::CheckRasteriser();
+    EXPECT_EQ(entries(), 0);
+    EXPECT_EQ(DataFolder::ReadWhole(remembered).value_or(""), current);
+    EXPECT_EQ(Get(kRed, 20, 10, rgba), SvgRasterCache::Source::Rasterised);
+    EXPECT_EQ(RedAt(rgba, 55), 255);
+
+    // The same version keeps every picture, in this process and the next.
+    SvgRasterCache::CheckRasteriser();
+    SvgRasterCache::ForgetRasteriser();
+    EXPECT_EQ(Get(kRed, 20, 10, rgba), SvgRasterCache::Source::Cache);
+
+    for (const char* nonsense : {"", "SDL_image 2.6.3\nSDL_image 2.0.0", "another rasteriser 1.0"}) {
+        startWith(nonsense);
+        EXPECT_EQ(Get(kRed, 20, 10, rgba), SvgRasterCache::Source::Cache) << nonsense;
+        EXPECT_EQ(DataFolder::ReadWhole(remembered).value_or(""), current);
+    }
+}
+
 TEST_F(SvgRasterCacheTest, WithoutAUsableCacheFolderPicturesAreStillRasterised) {
     std::filesystem::remove_all(folder.path);
     std::ofstream(folder.path) << "a file where the folder should be";
