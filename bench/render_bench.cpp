@@ -1,7 +1,8 @@
 // Frame cost of the renderer against its floor, in two scenes at 720×1280:
 // - a synthetic one: 100 drawn lines of 20 segments (one LineRenderer node per segment, as the game
-//   makes them) and 200 rotated sprites, against a bare SDL2 program drawing the same geometry, and
-//   in turns against raw SDL2 sending the draws the game's frame sent ("own draws");
+//   makes them) and 200 rotated sprites, timed frame by frame in turns with bare SDL2 calls drawing
+//   the same geometry on the same renderer (render_bare_sdl.cpp), and with raw SDL2 sending the
+//   draws the game's frame sent ("own draws");
 // - a real level (45 unless --level N) with its solution drawn and its water running, timed in turns
 //   with raw SDL2 drawing the same visible geometry (see render_level.cpp).
 // Each row prints its median CPU and wall time per frame and the ratio to its floor. Run under Xvfb:
@@ -23,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 void ScenePoint(int line, int point, float& x, float& y) {
@@ -39,7 +41,10 @@ void SpritePose(int sprite, int frame, float& x, float& y, float& degrees) {
 }
 
 namespace {
-FrameStats RunOurs(bool software, int quality, int caps, int warmup, int frames) {
+// The game's frames and, in turns, its floor (the bare scene) and its own draws sent raw: rows
+// {game, floor}.
+std::vector<FrameStats> RunOurs(bool software, int quality, int caps, const std::string& spriteFile, int warmup,
+                                int frames) {
     RegisterRenderTypes();
     SceneManager::CreateEmptyScene("Bench");
     RenderOptions o;
@@ -76,7 +81,10 @@ FrameStats RunOurs(bool software, int quality, int caps, int warmup, int frames)
         r->sortingOrder = 10;
         sprites.push_back(r->node());
     }
-    std::vector<double> cpu, wall, ownCpu, ownWall;
+    auto* backend = static_cast<SdlRenderBackend*>(RenderSystem::Get().Backend());
+    // The floor filters its sprite as the game's quality does: nearest at 0, linear above.
+    auto bare = std::make_unique<BareScene>(backend->Handle(), quality > 0, spriteFile);
+    std::vector<double> cpu, wall, ownCpu, ownWall, bareCpu, bareWall;
     std::vector<SdlRenderBackend::RecordedDraw> draws;
     for (int f = 0; f < warmup + frames; ++f) {
         for (int i = 0; i < kSprites; ++i) {
@@ -85,23 +93,30 @@ FrameStats RunOurs(bool software, int quality, int caps, int warmup, int frames)
             sprites[static_cast<size_t>(i)]->SetPosition({x, y, 0});
             sprites[static_cast<size_t>(i)]->SetLocalRotation(deg);
         }
-        auto* backend = static_cast<SdlRenderBackend*>(RenderSystem::Get().Backend());
         backend->RecordDraws(f == warmup ? &draws : nullptr);
         double c0 = CpuNow(), w0 = WallNow();
         App::RunFrames(1);
         backend->RecordDraws(nullptr);
+        double c1 = CpuNow(), w1 = WallNow();
+        bare->Frame(f);
         if (f < warmup) continue;
-        cpu.push_back(CpuNow() - c0);
-        wall.push_back(WallNow() - w0);
+        bareCpu.push_back(CpuNow() - c1);
+        bareWall.push_back(WallNow() - w1);
+        cpu.push_back(c1 - c0);
+        wall.push_back(w1 - w0);
         // In turns: the same draws (of the first timed frame) with raw SDL2 calls.
         c0 = CpuNow(), w0 = WallNow();
         ReplayDraws(*backend, draws);
         ownCpu.push_back(CpuNow() - c0);
         ownWall.push_back(WallNow() - w0);
     }
-    FrameStats s = Summarise(std::string("Mirelo, ") + (software ? "software" : "OpenGL") + ", quality " +
-                                 std::to_string(quality) + ", caps " + std::to_string(caps),
-                             cpu, wall);
+    const std::string label = std::string(software ? "software" : "OpenGL") + ", quality " + std::to_string(quality) +
+                              ", caps " + std::to_string(caps);
+    FrameStats s = Summarise("Mirelo, " + label, cpu, wall);
+    FrameStats floor = Summarise("bare SDL2, " + label, bareCpu, bareWall);
+    floor.triangles = bare->Triangles();
+    bare.reset();   // its texture goes before the renderer
+    floor.batches = 2;
     FrameStats own = Summarise("", ownCpu, ownWall);
     s.ownDrawsCpuMs = own.cpuMedianMs;
     s.ownDrawsWallMs = own.wallMedianMs;
@@ -110,7 +125,7 @@ FrameStats RunOurs(bool software, int quality, int caps, int warmup, int frames)
     App::Shutdown();
     App::RemoveSystem(&RenderSystem::Get());
     RenderSystem::Get().Shutdown();
-    return s;
+    return {s, floor};
 }
 }  // namespace
 
@@ -140,19 +155,16 @@ int main(int argc, char** argv) {
         if ((software && !sw) || (!software && !gl)) continue;
         int n = software ? frames / 3 + 1 : frames;
         if (only != "level") {
-            // Each row against the floor that filters its sprite as it does.
-            rows.push_back(RunBareSdl(software, false, spriteFile, warmup / 2, n));
-            const FrameStats* nearest = &rows.back();
-            table.push_back({*nearest, nullptr});
-            rows.push_back(RunBareSdl(software, true, spriteFile, warmup / 2, n));
-            const FrameStats* linear = &rows.back();
-            table.push_back({*linear, nullptr});
-            rows.push_back(RunOurs(software, 0, 0, warmup, n));   // the same triangles as the bare program
-            table.push_back({rows.back(), nearest});
-            rows.push_back(RunOurs(software, 2, 0, warmup, n));   // + soft edges
-            table.push_back({rows.back(), linear});
-            rows.push_back(RunOurs(software, 2, 2, warmup, n));   // + round caps: the game's look
-            table.push_back({rows.back(), linear});
+            // Each against its floor in turns: the same triangles as the bare program, + soft
+            // edges, + round caps (the game's look).
+            for (auto [quality, caps] : {std::pair{0, 0}, {2, 0}, {2, 2}}) {
+                std::vector<FrameStats> pair = RunOurs(software, quality, caps, spriteFile, warmup, n);
+                rows.push_back(pair[1]);
+                const FrameStats* floor = &rows.back();
+                rows.push_back(pair[0]);
+                table.push_back({*floor, nullptr});
+                table.push_back({rows.back(), floor});
+            }
         }
         if (only != "synthetic") {
             std::vector<FrameStats> pair = RunLevel(level, software, n, shots);

@@ -3,6 +3,8 @@
 // per-frame figures.
 #include "engine/render/SdlRenderBackend.h"
 
+#include <SDL.h>
+
 #include <string>
 #include <vector>
 
@@ -25,9 +27,24 @@ void ScenePoint(int line, int point, float& x, float& y);
 // The sprite's position and rotation at frame `frame`.
 void SpritePose(int sprite, int frame, float& x, float& y, float& degrees);
 
-// Draws the same geometry with raw SDL_RenderGeometry calls in a window of its own, blended as the
-// game draws everything, the sprite filtered (`linear`) as the game's quality filters it.
-FrameStats RunBareSdl(bool software, bool linear, const std::string& spriteFile, int warmup, int frames);
+// The floor of the synthetic scene: raw SDL_RenderGeometry calls drawing its geometry on a
+// renderer, blended as the game draws everything, the sprite filtered (`linear`) as the game's
+// quality filters it.
+class BareScene {
+public:
+    BareScene(SDL_Renderer* renderer, bool linear, const std::string& spriteFile);
+    ~BareScene();
+    BareScene(const BareScene&) = delete;
+    BareScene& operator=(const BareScene&) = delete;
+    void Frame(int frame);   // draws and presents the scene at `frame` (the sprites' poses)
+    int Triangles() const;
+
+private:
+    SDL_Renderer* renderer_;
+    SDL_Texture* sprite_ = nullptr;
+    std::vector<SDL_Vertex> lines_, sprites_;
+    std::vector<int> lineIdx_, spriteIdx_;
+};
 double CpuNow();   // process CPU seconds (all threads: the GL driver renders on its own threads)
 double WallNow();
 // The real game on a level with its solution drawn and the water running, and its floor: raw SDL2

@@ -99,7 +99,7 @@ int Triangles(const std::vector<Recorded>& draws, bool lines) {
     return n;
 }
 
-// One frame of the floor: the game's other draws merged by texture and clip, then every segment
+// One frame of the floor: the game's other draws merged by texture, blending and clip, then every segment
 // as a quad in one call. Without `replaceLines` the line draws go as the game made them (and
 // `segments` is not used).
 void FloorFrame(SdlRenderBackend& backend, const std::vector<Recorded>& draws, const std::vector<Segment>& segments,
@@ -115,8 +115,11 @@ void FloorFrame(SdlRenderBackend& backend, const std::vector<Recorded>& draws, c
         } else {
             SDL_RenderSetClipRect(r, nullptr);
         }
+        // Opaque fills overwrite, as the backend draws them.
+        if (state && state->opaque) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
         SDL_RenderGeometry(r, state ? backend.NativeTexture(state->texture) : nullptr, v.data(),
                            static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
         v.clear();
         idx.clear();
     };
@@ -142,7 +145,9 @@ void FloorFrame(SdlRenderBackend& backend, const std::vector<Recorded>& draws, c
             if (!linesDrawn) flush(state), state = nullptr, drawLines();
             continue;
         }
-        if (state && (state->texture != d.texture || state->clipped != d.clipped || !(state->clip == d.clip))) flush(state);
+        if (state && (state->texture != d.texture || state->opaque != d.opaque || state->clipped != d.clipped ||
+                      !(state->clip == d.clip)))
+            flush(state);
         state = &d;
         int base = static_cast<int>(v.size());
         const auto* sv = reinterpret_cast<const SDL_Vertex*>(d.vertices.data());

@@ -109,7 +109,7 @@ bool LineBatch::Reorders(const Point& first, Cut cut) const {
 // Where a cut band's lanes run. The software rasteriser (the renderer that cuts) samples a
 // triangle between whole texels at its corners (u × the texture's size, truncated, and the largest
 // less one), so a side's inner corners sit on a whole texel of the whole band's mapping (texels 0 to
-// 64 across), with u set for the rasteriser to land on it. A side reaches four texels into the solid
+// kTextureSize - 1 across), with u set for the rasteriser to land on it. A side reaches four texels into the solid
 // part, so that the fading edge ends inside it; the fill meets it there, on the same vertices, so
 // nothing is drawn twice and no pinhole opens between them. A side over a hole reaches just past
 // the hole's edge.
@@ -130,9 +130,8 @@ void LineBatch::SetLanes(Cut cut) {
     } else {
         tex_.count = 0;   // a hard edge: all fill
     }
-    // Two quads, one each side of the hole or the middle: the software renderer would take a
-    // single upright one for a rectangle, whose edges it rounds apart from the sides' triangles.
-    if (solid > hole && inner > hole) fill_ = {4, {inner, hole, -hole, -inner}};
+    // One quad across, or one each side of a hole.
+    if (solid > hole && inner > hole) fill_ = hole > 0 ? Lanes{4, {inner, hole, -hole, -inner}} : Lanes{2, {inner, -inner}};
 }
 
 // The vertices across the strip at `a` (a rung), its normal from `dir`.
@@ -199,19 +198,26 @@ void LineBatch::Add(const Point* pts, size_t n, TextureId texture, bool caps, Cu
         evenRow_ = !evenRow_;
         const Lanes tex = tex_, fill = fill_;
         Rung(b, d, evenRow_ ? kRowA : kRowB);
-        // Each lane a quad. The two sides' triangles alternate, so that the software renderer does
-        // not take an upright side for a rectangle copy, which would round its edges apart from the
-        // triangles' (see RenderFrame::AddQuad).
-        auto quads = [&](std::vector<int>& out, const Lanes& from, const Lanes& to) {
+        // Each lane a quad. The software renderer must not take an upright one for a rectangle,
+        // whose edges it rounds apart from the triangles' (see RenderFrame::AddQuad): it looks for
+        // two triangles in a row that share two vertices. Two lanes' triangles alternate; a lone
+        // fill lane's second triangle gets a corner of its own (its first rung is in place: a
+        // mitre moves only the rung ahead).
+        auto quads = [&](std::vector<int>& out, const Lanes& from, const Lanes& to, std::vector<Vertex>* own) {
             for (int t = 0; t < 2; ++t)
                 for (int k = 0; k + 1 < from.count; k += 2) {
-                    const int a0 = from.rung[k], a1 = from.rung[k + 1], b0 = to.rung[k], b1 = to.rung[k + 1];
+                    int a0 = from.rung[k];
+                    const int a1 = from.rung[k + 1], b0 = to.rung[k], b1 = to.rung[k + 1];
+                    if (t == 1 && from.count == 2 && own) {
+                        own->push_back((*own)[static_cast<size_t>(a0)]);
+                        a0 = static_cast<int>(own->size()) - 1;
+                    }
                     const int tri[2][3] = {{a0, a1, b1}, {a0, b1, b0}};
                     out.insert(out.end(), tri[t], tri[t] + 3);
                 }
         };
-        quads(indices_, tex, tex_);
-        quads(fillIndices_, fill, fill_);
+        quads(indices_, tex, tex_, nullptr);
+        quads(fillIndices_, fill, fill_, &fillVertices_);
         lastP_ = b.p;
         lastDir_ = d;
         lastLength_ = length;

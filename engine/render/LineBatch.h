@@ -30,7 +30,10 @@ public:
         Color color;
     };
     // The disc texture's side in texels (odd: its middle row and column run through the centre).
-    static constexpr int kTextureSize = 65;
+    // It is sampled nearest (one texel a pixel, where linear filtering fetches four), so it is wide
+    // enough for a texel to stay well under a pixel across the widest line drawn (an outlined line
+    // is about 50 pixels wide at 720 × 1280): the fade then steps by a few levels of alpha.
+    static constexpr int kTextureSize = 257;
     // Texture keys: the solid part of the radius in steps of 1/kCoreSteps.
     static constexpr int kCoreSteps = 64;
     static int CoreKey(float core);

@@ -93,9 +93,10 @@ TextureId RenderFrame::LineTexture(int key) {
     TextureId& id = lineTextures_[static_cast<size_t>(key)];
     if (!id) {
         std::vector<uint8_t> rgba = backend.WantsPixels() ? LineBatch::DiscPixels(key) : std::vector<uint8_t>{};
-        // Always filtered: the soft edge is the texture's gradient.
+        // Nearest: the texture is finer than the pixels it covers (see kTextureSize), and the GL
+        // rasteriser in software then fetches one texel a pixel instead of four.
         id = backend.CreateTexture(LineBatch::kTextureSize, LineBatch::kTextureSize, rgba.empty() ? nullptr : rgba.data(),
-                                   LineBatch::kTextureSize * 4, true);
+                                   LineBatch::kTextureSize * 4, false);
     }
     return id;
 }

@@ -167,17 +167,21 @@ TEST_F(RenderTest, ConsecutiveSegmentsOfALineShareOneStripAndOneDraw) {
 }
 
 namespace {
-// How far from the line's centre (y = 640 pixels) a draw reaches, nearest and farthest.
+// How far from the line's centre (y = 640 pixels) a draw reaches, nearest and farthest, and
+// whether it has corners on both sides of it.
 struct Reach {
     float nearest = 1e9f, farthest = 0;
+    bool above = false, below = false;
 };
 
 Reach ReachOf(const NullRenderBackend& null, const NullRenderBackend::DrawRecord& d) {
     Reach r;
     for (int k = 0; k < d.vertexCount; ++k) {
-        float off = std::fabs(null.Vertices()[static_cast<size_t>(d.firstVertex + k)].y - 640);
+        float y = null.Vertices()[static_cast<size_t>(d.firstVertex + k)].y - 640, off = std::fabs(y);
         r.nearest = std::min(r.nearest, off);
         r.farthest = std::max(r.farthest, off);
+        r.above = r.above || y < 0;
+        r.below = r.below || y > 0;
     }
     return r;
 }
@@ -230,14 +234,16 @@ TEST_F(RenderTest, OpaqueLinesFillTheirSolidPartWhereFillsAreCheap) {
             EXPECT_EQ(&draws[draws.size() - 2], fills.back());
         }
 
-        // The line: its sides reach its soft edge; filled, they start inside the solid part where
-        // the fill ends (both on the same vertices), otherwise they are the whole band.
+        // The line: its sides reach its soft edge; filled, they start just inside the solid part
+        // where the fill ends (both on the same vertices), so that little more than the fade is
+        // sampled; otherwise they are the whole band. The fill runs across the middle.
         Reach lineSides = ReachOf(Null(), *sides.back());
         EXPECT_NEAR(lineSides.farthest, kHalf, 0.6f);
         if (c.lineFilled) {
             Reach fill = ReachOf(Null(), *fills.back());
-            EXPECT_LT(fill.nearest, 1.f);
-            EXPECT_LT(fill.farthest, kSolid - 1);
+            EXPECT_TRUE(fill.above && fill.below);
+            EXPECT_LT(fill.farthest, kSolid);
+            EXPECT_GT(fill.farthest, kSolid - 1.5f);
             EXPECT_NEAR(lineSides.nearest, fill.farthest, 1e-3f);
         } else {
             EXPECT_NEAR(lineSides.nearest, kHalf, 0.6f);
@@ -250,7 +256,8 @@ TEST_F(RenderTest, OpaqueLinesFillTheirSolidPartWhereFillsAreCheap) {
         if (c.outlineFilled) {
             Reach fill = ReachOf(Null(), *fills.front());
             open = fill.nearest;
-            EXPECT_LT(fill.farthest, kOutlineSolid - 1);
+            EXPECT_LT(fill.farthest, kOutlineSolid);
+            EXPECT_GT(fill.farthest, kOutlineSolid - 1.5f);
             EXPECT_NEAR(outlineSides.nearest, fill.farthest, 1e-3f);
         }
         if (c.outlineOpen) {
@@ -283,13 +290,12 @@ TEST_F(RenderTest, CutLinesBatchAsWholeOnesDoAndKeepTheirOrder) {
     ASSERT_EQ(Null().Draws().size(), 2u);
     const auto &fill = Null().Draws()[0], &sides = Null().Draws()[1];
     EXPECT_TRUE(fill.opaque);
-    EXPECT_EQ(fill.vertexCount, 4 * 4);                 // four vertices across at each point
-    EXPECT_EQ(fill.indexCount, 3 * 2 * 2 * 3);          // two quads a segment
-    EXPECT_EQ(sides.vertexCount, 4 * 4 + 2 * (2 + 5));  // and two caps, fans over five corners
-    EXPECT_EQ(sides.indexCount, 3 * (2 * 2 * 3 + 2 * 5));
-    // The mitred joints move the fill's edges with the sides' inner edges (the fill's first and
-    // last corner across each point; the middle two are the centre).
-    for (int k : {4, 7, 8, 11}) {
+    EXPECT_EQ(fill.vertexCount, 4 * 2 + 3);             // two vertices across at each point, and
+    EXPECT_EQ(fill.indexCount, 3 * 2 * 3);              // one quad a segment, its second corner its own
+    EXPECT_EQ(sides.vertexCount, 4 * 4 + 2 * (2 + 4));  // four across; two caps, fans over four corners
+    EXPECT_EQ(sides.indexCount, 3 * (2 * 2 * 3 + 2 * 4));
+    // Every corner of the fill is a corner of the sides: the mitred joints move both alike.
+    for (int k = 0; k < fill.vertexCount; ++k) {
         const Vertex& v = Null().Vertices()[static_cast<size_t>(fill.firstVertex + k)];
         bool matched = false;
         for (int j = 0; j < sides.vertexCount; ++j) {
@@ -298,12 +304,37 @@ TEST_F(RenderTest, CutLinesBatchAsWholeOnesDoAndKeepTheirOrder) {
         }
         EXPECT_TRUE(matched) << "fill corner " << k << " is no side's corner";
     }
+    // Along an upright line no two fill triangles in a row that share two corners make an upright
+    // rectangle: the software renderer would take the pair for one and round its edges apart from
+    // the sides'.
+    LineBatch upright;
+    const LineBatch::Point down[] = {{{100, 0}, 17, Color::White()}, {{100, 50}, 17, Color::White()},
+                                     {{100, 100}, 17, Color::White()}};
+    upright.Add(down, 3, 1, true, {0, 15.f / 17});
+    upright.Close();
+    const std::vector<int>& idx = upright.FillIndices();
+    ASSERT_EQ(idx.size(), 2u * 2 * 3);
+    for (size_t t = 3; t < idx.size(); t += 3) {
+        std::vector<int> corners(idx.begin() + static_cast<long>(t) - 3, idx.begin() + static_cast<long>(t) + 3);
+        std::sort(corners.begin(), corners.end());
+        corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+        if (corners.size() != 4) continue;   // not two triangles sharing two corners
+        std::vector<float> xs, ys;
+        for (int k : corners) {
+            xs.push_back(upright.FillVertices()[static_cast<size_t>(k)].x);
+            ys.push_back(upright.FillVertices()[static_cast<size_t>(k)].y);
+        }
+        std::sort(xs.begin(), xs.end());
+        std::sort(ys.begin(), ys.end());
+        const bool rectangle = xs[0] == xs[1] && xs[2] == xs[3] && ys[0] == ys[1] && ys[2] == ys[3];
+        EXPECT_FALSE(rectangle) << "fill triangles " << t / 3 - 1 << " and " << t / 3;
+    }
 
     segment({3, 0.2f}, {4, 0.2f}, Color(0.2f, 0.5f, 1));   // another colour, same texture
     App::RunFrames(1);
     ASSERT_EQ(Null().Draws().size(), 4u);
     EXPECT_TRUE(Null().Draws()[2].opaque);
-    EXPECT_EQ(Null().Draws()[2].vertexCount, 2 * 4);
+    EXPECT_EQ(Null().Draws()[2].vertexCount, 2 * 2 + 1);
 }
 
 namespace {
