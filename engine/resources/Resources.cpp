@@ -125,8 +125,19 @@ bool PngSize(const std::string& file, int& w, int& h) {
     return w > 0 && h > 0;
 }
 
+// The file of the atlas's sprite `name`: "name.svg", else "name.png"; "" when there is none or the
+// name is not a plain file name of the folder.
+std::string SpriteFile(const std::string& folder, const std::string& name) {
+    if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
+        return {};
+    std::error_code ec;
+    for (const char* ext : {".svg", ".png"})
+        if (std::string file = folder + "/" + name + ext; fs::is_regular_file(file, ec)) return file;
+    return {};
+}
+
 // atlas.json: {"pixelsPerUnit": 100, "sprites": {"name": {"pivot": [x, y], "border": [l, b, r, t]}}}
-bool ApplyAtlasSettings(SpriteAtlas& atlas, const Json& j, std::string& error) {
+bool ReadAtlasSettings(SpriteAtlas& atlas, const Json& j, std::string& error) {
     auto numbers = [](const Json& v, size_t n, float* out) {
         if (!v.is_array() || v.size() != n) return false;
         for (size_t i = 0; i < n; ++i) {
@@ -141,26 +152,27 @@ bool ApplyAtlasSettings(SpriteAtlas& atlas, const Json& j, std::string& error) {
         if (!it->is_number() || it->get<float>() <= 0) return error = "/pixelsPerUnit: expected a positive number", false;
         ppu = it->get<float>();
     }
-    for (auto& [name, sprite] : atlas.sprites) sprite->pixelsPerUnit = ppu;
+    atlas.pixelsPerUnit = ppu;
     auto sprites = j.find("sprites");
     if (sprites == j.end()) return true;
     if (!sprites->is_object()) return error = "/sprites: expected an object", false;
     for (auto it = sprites->begin(); it != sprites->end(); ++it) {
         std::string where = "/sprites/" + it.key();
-        auto sprite = atlas.GetSprite(it.key());
-        if (!sprite) {
+        if (SpriteFile(atlas.folder, it.key()).empty()) {
             Log::Warning("Resources: " + atlas.path + "/atlas.json names a missing sprite " + it.key());
             continue;
         }
         if (!it->is_object()) return error = where + ": expected an object", false;
+        SpriteSettings s;
         for (auto kv = it->begin(); kv != it->end(); ++kv) {
             float v[4];
-            if (kv.key() == "pivot" && numbers(*kv, 2, v)) sprite->pivot = {v[0], v[1]};
-            else if (kv.key() == "border" && numbers(*kv, 4, v)) std::copy(v, v + 4, sprite->border);
+            if (kv.key() == "pivot" && numbers(*kv, 2, v)) s.hasPivot = true, s.pivot = {v[0], v[1]};
+            else if (kv.key() == "border" && numbers(*kv, 4, v)) s.hasBorder = true, std::copy(v, v + 4, s.border);
             else if (kv.key() == "pixelsPerUnit" && kv->is_number() && kv->get<float>() > 0)
-                sprite->pixelsPerUnit = kv->get<float>();
+                s.pixelsPerUnit = kv->get<float>();
             else return error = where + "/" + kv.key() + ": unknown key or wrong value " + kv->dump(), false;
         }
+        atlas.settings[it.key()] = s;
     }
     return true;
 }
@@ -169,16 +181,35 @@ void ReportMissingOnce(const std::string& key, const std::string& message) {
     if (S().reportedMissing.insert(key).second) Log::Error("Resources: " + message);
 }
 
-}  // namespace
-
+// Reads a sprite's native size from its file (logged when it cannot).
 void ReadSpriteSize(Sprite& sprite) {
-    sprite.sizePending = false;
     const std::string& file = sprite.file;
     bool svg = file.size() >= 4 && file.compare(file.size() - 4, 4, ".svg") == 0;
     if (!(svg ? SvgSize(file, sprite.pixelWidth, sprite.pixelHeight) : PngSize(file, sprite.pixelWidth, sprite.pixelHeight))) {
         Log::Error("Resources: cannot read the size of " + file);
         sprite.pixelWidth = sprite.pixelHeight = 0;
     }
+}
+
+}  // namespace
+
+std::shared_ptr<Sprite> SpriteAtlas::GetSprite(const std::string& name) const {
+    if (auto it = sprites.find(name); it != sprites.end()) return it->second;
+    std::string file = SpriteFile(folder, name);
+    if (file.empty()) return nullptr;
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = name;
+    sprite->atlas = path;
+    sprite->file = std::move(file);
+    sprite->pixelsPerUnit = pixelsPerUnit;
+    if (auto it = settings.find(name); it != settings.end()) {
+        const SpriteSettings& s = it->second;
+        if (s.hasPivot) sprite->pivot = s.pivot;
+        if (s.hasBorder) std::copy(s.border, s.border + 4, sprite->border);
+        if (s.pixelsPerUnit > 0) sprite->pixelsPerUnit = s.pixelsPerUnit;
+    }
+    ReadSpriteSize(*sprite);
+    return sprites.emplace(name, std::move(sprite)).first->second;
 }
 
 // ---- folder
@@ -343,25 +374,12 @@ std::shared_ptr<SpriteAtlas> Resources::LoadAtlas(const std::string& path) {
     }
     auto atlas = std::make_shared<SpriteAtlas>();
     atlas->path = path;
-    for (auto& entry : fs::directory_iterator(dir, ec)) {
-        if (!entry.is_regular_file(ec)) continue;
-        std::string ext = entry.path().extension().string();
-        std::string name = entry.path().stem().string();
-        if (ext != ".svg" && ext != ".png") continue;
-        // An SVG wins over a PNG of the same name.
-        if (ext == ".png" && fs::exists(entry.path().parent_path() / (name + ".svg"), ec)) continue;
-        auto sprite = std::make_shared<Sprite>();
-        sprite->name = name;
-        sprite->atlas = path;
-        sprite->file = entry.path().string();
-        sprite->sizePending = true;
-        atlas->sprites[name] = std::move(sprite);
-    }
+    atlas->folder = dir;
     if (auto settings = FilePath(path + "/atlas", ".json"); !settings.empty()) {
         Json j;
         std::string error;
         auto text = DataFolder::ReadWhole(settings);
-        if (!text || !ParseJson(*text, j, &error) || !ApplyAtlasSettings(*atlas, j, error)) {
+        if (!text || !ParseJson(*text, j, &error) || !ReadAtlasSettings(*atlas, j, error)) {
             Log::Error("Resources: " + path + "/atlas.json: " + error);
             return nullptr;
         }
@@ -406,9 +424,9 @@ void Resources::LogLoadError(const std::string& path, const std::string& error) 
 int Resources::UnloadUnusedAssets() {
     auto& cache = S().cache;
     int dropped = 0;
-    // Atlases stay: they are the folder's listing and each sprite's size (a scene change would
-    // otherwise list the folders and read hundreds of file headers again), and a sprite still in
-    // use stays the one the atlas gives out. A sprite nothing else holds gives up its texture.
+    // Atlases stay: they hold each sprite found so far with its size (a scene change would
+    // otherwise look for the files and read their headers again), and a sprite still in use stays
+    // the one the atlas gives out. A sprite nothing else holds gives up its texture.
     const std::type_index atlasType = typeid(SpriteAtlas);
     for (auto& [key, resource] : cache)
         if (key.first == atlasType)

@@ -24,25 +24,29 @@ struct Sprite {
     // Scaled without smoothing whatever the texture filter (pixel art, animated pictures).
     bool pointFilter = false;
     mutable std::shared_ptr<void> backendData;
-    // An atlas reads a sprite's native size from its file on the first lookup, not when the atlas
-    // loads: a screen reads the headers of the few sprites it shows, not of hundreds.
-    bool sizePending = false;
 
     Vec2 WorldSize() const { return {pixelWidth / pixelsPerUnit, pixelHeight / pixelsPerUnit}; }
     std::string Key() const { return atlas + "#" + name; }
 };
 
-// Reads a sprite's native size from its file (logged when it cannot); clears sizePending.
-void ReadSpriteSize(Sprite& sprite);
+// What atlas.json sets for one sprite (what it leaves out keeps the atlas's default).
+struct SpriteSettings {
+    bool hasPivot = false, hasBorder = false;
+    Vec2 pivot;
+    float border[4] = {0, 0, 0, 0};
+    float pixelsPerUnit = 0;   // 0: the atlas's
+};
 
-// A folder of sprites with an optional atlas.json for pivots, borders and pixels per unit.
+// A folder of sprites ("name.svg", else "name.png") with an optional atlas.json for pivots, borders
+// and pixels per unit. A sprite's file is found, and its size read, when it is first asked for: a
+// screen looks at a few of an atlas's hundreds, and listing them all cost a scene load 2 ms.
 struct SpriteAtlas {
-    std::string path;   // "Mirelo/UI"
-    std::map<std::string, std::shared_ptr<Sprite>> sprites;
-    std::shared_ptr<Sprite> GetSprite(const std::string& name) const {
-        auto it = sprites.find(name);
-        if (it == sprites.end()) return nullptr;
-        if (it->second->sizePending) ReadSpriteSize(*it->second);
-        return it->second;
-    }
+    std::string path;     // "Mirelo/UI"
+    std::string folder;   // its folder on disk
+    float pixelsPerUnit = 100;
+    std::map<std::string, SpriteSettings> settings;
+    // The sprite of that name, the same one every time; null when the folder has none.
+    std::shared_ptr<Sprite> GetSprite(const std::string& name) const;
+    // The sprites asked for so far.
+    mutable std::map<std::string, std::shared_ptr<Sprite>> sprites;
 };

@@ -50,9 +50,7 @@ TEST_F(ResourcesTest, ResourcePathsCannotLeaveTheFolder) {
 TEST_F(ResourcesTest, AtlasSizesComeFromSvgAndPngFiles) {
     auto atlas = Resources::LoadAtlas("TestUI");
     ASSERT_TRUE(atlas);
-    ASSERT_EQ(atlas->sprites.size(), 3u);   // a.png is shadowed by a.svg
-
-    auto a = atlas->GetSprite("a");   // width/height attributes win over the viewBox
+    auto a = atlas->GetSprite("a");   // width/height attributes win over the viewBox; a.png is shadowed
     EXPECT_EQ(a->pixelWidth, 64);
     EXPECT_EQ(a->pixelHeight, 32);
     EXPECT_EQ(a->file, DataDir() + "/TestUI/a.svg");
@@ -77,6 +75,9 @@ TEST_F(ResourcesTest, AtlasSizesComeFromSvgAndPngFiles) {
     EXPECT_FALSE(Resources::LoadSprite("TestUI#missing"));
     EXPECT_FALSE(Resources::LoadSprite("NoAtlas#a"));
     EXPECT_FALSE(Resources::LoadSprite("no hash"));
+    // A sprite is found by its file name in the atlas's own folder, never outside it.
+    for (const char* name : {"", ".", "..", "../TestUI/a", "sub/a", "a.svg", "a\\..\\a"})
+        EXPECT_FALSE(atlas->GetSprite(name)) << name;
 }
 
 TEST_F(ResourcesTest, AMissingSpriteIsLoggedOncePerName) {
