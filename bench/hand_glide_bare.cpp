@@ -9,6 +9,8 @@
 // for events until the next refresh, as the game's loop does. It runs until killed
 // (bench/idle_cpu.sh samples its CPU share beside the game's).
 //   hand_glide_bare RESOURCE_DIR [--software]
+#include "bare_window.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_syswm.h>
@@ -71,27 +73,9 @@ int main(int argc, char** argv) {
     }
     const std::string ui = std::string(argv[1]) + "/Mirelo/UI/";
     const bool software = argc > 2 && std::strcmp(argv[2], "--software") == 0;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "hand_glide_bare: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "2");
-    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kW, kH,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* renderer = nullptr;
-    if (window && !software) {
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_ACCELERATED);
-    }
-    if (window && !renderer) {
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!renderer) {
-        std::fprintf(stderr, "hand_glide_bare: %s\n", SDL_GetError());
-        return 1;
-    }
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = OpenBareWindow("hand_glide_bare", kW, kH, software, window);
+    if (!renderer) return 1;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     // The sprites' pictures are 100 pixels a unit; the hand's pivot is its fingertip.
     const float scale = kPixelsPerUnit / 100;

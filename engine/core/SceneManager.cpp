@@ -21,6 +21,10 @@ struct State {
     // The roots the latest check built (detached), kept for the load of that scene.
     std::string checkedName;
     std::vector<std::unique_ptr<Node>> checked;
+    void ForgetChecked() {
+        checked.clear();
+        checkedName.clear();
+    }
     int nextId = 1;
     std::vector<std::pair<int, std::function<void(Scene*)>>> loaded, unloaded;
 };
@@ -44,8 +48,7 @@ bool DoLoad(const std::string& name) {
     // Taken before the old scene goes: its OnDestroy may check another scene.
     std::vector<std::unique_ptr<Node>> built;
     if (s.checkedName == name) built = std::move(s.checked);
-    s.checked.clear();
-    s.checkedName.clear();
+    s.ForgetChecked();
     if (!s.loader) {
         Log::Error("SceneManager: no scene loader installed, cannot load " + name);
         return false;
@@ -70,8 +73,7 @@ bool DoLoad(const std::string& name) {
 void SceneManager::SetLoader(Loader loader, Preloader preloader) {
     S().loader = std::move(loader);
     S().preloader = std::move(preloader);
-    S().checked.clear();
-    S().checkedName.clear();
+    S().ForgetChecked();
 }
 
 Scene* SceneManager::GetActiveScene() {
@@ -135,8 +137,7 @@ Scene* SceneManager::CreateEmptyScene(const std::string& name) {
 void SceneManager::UnloadAll() {
     State& s = S();
     s.pending.clear();
-    s.checked.clear();
-    s.checkedName.clear();
+    s.ForgetChecked();
     DestroyScene(s.active);
     DestroyScene(s.keep);
 }

@@ -163,11 +163,12 @@ bool ReadAtlasSettings(SpriteAtlas& atlas, const Json& j, std::string& error) {
             continue;
         }
         if (!it->is_object()) return error = where + ": expected an object", false;
-        SpriteSettings s;
+        Sprite s;
+        s.pixelsPerUnit = ppu;
         for (auto kv = it->begin(); kv != it->end(); ++kv) {
             float v[4];
-            if (kv.key() == "pivot" && numbers(*kv, 2, v)) s.hasPivot = true, s.pivot = {v[0], v[1]};
-            else if (kv.key() == "border" && numbers(*kv, 4, v)) s.hasBorder = true, std::copy(v, v + 4, s.border);
+            if (kv.key() == "pivot" && numbers(*kv, 2, v)) s.pivot = {v[0], v[1]};
+            else if (kv.key() == "border" && numbers(*kv, 4, v)) std::copy(v, v + 4, s.border);
             else if (kv.key() == "pixelsPerUnit" && kv->is_number() && kv->get<float>() > 0)
                 s.pixelsPerUnit = kv->get<float>();
             else return error = where + "/" + kv.key() + ": unknown key or wrong value " + kv->dump(), false;
@@ -197,17 +198,12 @@ std::shared_ptr<Sprite> SpriteAtlas::GetSprite(const std::string& name) const {
     if (auto it = sprites.find(name); it != sprites.end()) return it->second;
     std::string file = SpriteFile(folder, name);
     if (file.empty()) return nullptr;
-    auto sprite = std::make_shared<Sprite>();
+    const auto set = settings.find(name);
+    auto sprite = std::make_shared<Sprite>(set != settings.end() ? set->second : Sprite{});
+    if (set == settings.end()) sprite->pixelsPerUnit = pixelsPerUnit;
     sprite->name = name;
     sprite->atlas = path;
     sprite->file = std::move(file);
-    sprite->pixelsPerUnit = pixelsPerUnit;
-    if (auto it = settings.find(name); it != settings.end()) {
-        const SpriteSettings& s = it->second;
-        if (s.hasPivot) sprite->pivot = s.pivot;
-        if (s.hasBorder) std::copy(s.border, s.border + 4, sprite->border);
-        if (s.pixelsPerUnit > 0) sprite->pixelsPerUnit = s.pixelsPerUnit;
-    }
     ReadSpriteSize(*sprite);
     return sprites.emplace(name, std::move(sprite)).first->second;
 }

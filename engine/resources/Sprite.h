@@ -29,14 +29,6 @@ struct Sprite {
     std::string Key() const { return atlas + "#" + name; }
 };
 
-// What atlas.json sets for one sprite (what it leaves out keeps the atlas's default).
-struct SpriteSettings {
-    bool hasPivot = false, hasBorder = false;
-    Vec2 pivot;
-    float border[4] = {0, 0, 0, 0};
-    float pixelsPerUnit = 0;   // 0: the atlas's
-};
-
 // A folder of sprites ("name.svg", else "name.png") with an optional atlas.json for pivots, borders
 // and pixels per unit. A sprite's file is found, and its size read, when it is first asked for: a
 // screen looks at a few of an atlas's hundreds, and listing them all cost a scene load 2 ms.
@@ -44,7 +36,9 @@ struct SpriteAtlas {
     std::string path;     // "Mirelo/UI"
     std::string folder;   // its folder on disk
     float pixelsPerUnit = 100;
-    std::map<std::string, SpriteSettings> settings;
+    // The sprites atlas.json sets something for, as it sets them (pivot, border, pixels per unit),
+    // the rest as every other sprite of the atlas has it.
+    std::map<std::string, Sprite> settings;
     // The sprite of that name, the same one every time; null when the folder has none.
     std::shared_ptr<Sprite> GetSprite(const std::string& name) const;
     // The sprites asked for so far.
