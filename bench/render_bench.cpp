@@ -7,7 +7,8 @@
 //   with raw SDL2 drawing the same visible geometry (see render_level.cpp).
 // Each row prints its median CPU and wall time per frame and the ratio to its floor. Run under Xvfb:
 //   xvfb-run -a -s "-screen 0 1280x1400x24" build/bench/render_bench [frames] [--level N] [--shots DIR]
-//       [--only synthetic|level] [--software|--opengl]
+//       [--only synthetic|look|level] [--software|--opengl]
+// (--only look: the synthetic scene with the game's look alone, quality 2 and round caps.)
 #include "render_bench.h"
 
 #include "engine/core/App.h"
@@ -44,7 +45,7 @@ namespace {
 // The game's frames and, in turns, its floor (the bare scene) and its own draws sent raw: rows
 // {game, floor}.
 std::vector<FrameStats> RunOurs(bool software, int quality, int caps, const std::string& spriteFile, int warmup,
-                                int frames) {
+                                int frames, const std::string& shots) {
     RegisterRenderTypes();
     SceneManager::CreateEmptyScene("Bench");
     RenderOptions o;
@@ -112,6 +113,9 @@ std::vector<FrameStats> RunOurs(bool software, int quality, int caps, const std:
     }
     const std::string label = std::string(software ? "software" : "OpenGL") + ", quality " + std::to_string(quality) +
                               ", caps " + std::to_string(caps);
+    if (!shots.empty())
+        RenderSystem::Get().SaveScreenshot(shots + "/synthetic_" + (software ? "software" : "OpenGL") + "_q" +
+                                           std::to_string(quality) + "_caps" + std::to_string(caps) + ".png");
     FrameStats s = Summarise("Mirelo, " + label, cpu, wall);
     FrameStats floor = Summarise("bare SDL2, " + label, bareCpu, bareWall);
     floor.triangles = bare->Triangles();
@@ -158,7 +162,8 @@ int main(int argc, char** argv) {
             // Each against its floor in turns: the same triangles as the bare program, + soft
             // edges, + round caps (the game's look).
             for (auto [quality, caps] : {std::pair{0, 0}, {2, 0}, {2, 2}}) {
-                std::vector<FrameStats> pair = RunOurs(software, quality, caps, spriteFile, warmup, n);
+                if (only == "look" && (quality != 2 || caps != 2)) continue;
+                std::vector<FrameStats> pair = RunOurs(software, quality, caps, spriteFile, warmup, n, shots);
                 rows.push_back(pair[1]);
                 const FrameStats* floor = &rows.back();
                 rows.push_back(pair[0]);
@@ -166,7 +171,7 @@ int main(int argc, char** argv) {
                 table.push_back({rows.back(), floor});
             }
         }
-        if (only != "synthetic") {
+        if (only != "synthetic" && only != "look") {
             std::vector<FrameStats> pair = RunLevel(level, software, n, shots);
             rows.push_back(pair[1]);
             const FrameStats* floor = &rows.back();

@@ -22,13 +22,13 @@ bool SameColor(const Color& a, const Color& b) {
 
 int LineBatch::CoreKey(float core) { return std::clamp(static_cast<int>(std::lround(core * kCoreSteps)), 0, kCoreSteps); }
 
-std::vector<uint8_t> LineBatch::DiscPixels(int key) {
+std::vector<uint8_t> LineBatch::DiscPixels(int key, float radius) {
     const float core = static_cast<float>(std::clamp(key, 0, kCoreSteps)) / kCoreSteps;
     std::vector<uint8_t> rgba(static_cast<size_t>(kTextureSize) * kTextureSize * 4, 255);
     for (int y = 0; y < kTextureSize; ++y)
         for (int x = 0; x < kTextureSize; ++x) {
             // Distance of the texel's centre from the disc's centre, 1 at the rim.
-            float dx = (x + 0.5f) / kSize * 2 - 1, dy = (y + 0.5f) / kSize * 2 - 1;
+            float dx = ((x + 0.5f) / kSize - 0.5f) / radius, dy = ((y + 0.5f) / kSize - 0.5f) / radius;
             float r = std::sqrt(dx * dx + dy * dy);
             float a = core >= 1 ? (r <= 1 ? 1.f : 0.f) : Clamp01((1 - r) / (1 - core));
             rgba[(static_cast<size_t>(y) * kTextureSize + x) * 4 + 3] = static_cast<uint8_t>(a * 255.f + 0.5f);
@@ -63,6 +63,16 @@ void LineBatch::TextureQuad(const Vec2 (&p)[4], const Vec2 (&uv)[4], Color c) {
 // that cap and strip meet on the same pixels and no pinhole opens between them.
 void LineBatch::Cap(Vec2 p, Vec2 dir, float half, Color c) {
     Vec2 n{-dir.y * half, dir.x * half}, ahead = dir * half;
+    if (disc_ < kWholeDisc) {
+        // One triangle round the half disc: its base on the strip's end, √2 radii to each side, its
+        // tip √2 radii ahead, so that each side touches the rim at 45°. Beyond the rim the inset
+        // disc is clear.
+        const float reach = std::sqrt(2.f), span = disc_ * reach;
+        int a = AddVertex(p + n * reach, c, 0.5f - span, 0.5f), b = AddVertex(p - n * reach, c, 0.5f + span, 0.5f),
+            tip = AddVertex(p + ahead * reach, c, 0.5f, 0.5f + span);
+        Tri(a, b, tip);
+        return;
+    }
     int e = AddVertex(p + n + ahead, c, 0, 1), d = AddVertex(p - n + ahead, c, 1, 1);
     // The strip end's shares, from the + side to the − side, each once.
     float shares[8];
@@ -92,9 +102,10 @@ void LineBatch::Cap(Vec2 p, Vec2 dir, float half, Color c) {
     Tri(e, last, d);
 }
 
-void LineBatch::Disc(Vec2 p, float half, Color c) {
+void LineBatch::TurnDisc(Vec2 p, float half, Color c) {
+    const float lo = 0.5f - disc_, hi = 0.5f + disc_;
     TextureQuad({{p.x - half, p.y - half}, {p.x + half, p.y - half}, {p.x + half, p.y + half}, {p.x - half, p.y + half}},
-                {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, c);
+                {{lo, lo}, {hi, lo}, {hi, hi}, {lo, hi}}, c);
 }
 
 bool LineBatch::Continues(const Point& first, TextureId texture, Cut cut) const {
@@ -117,7 +128,7 @@ void LineBatch::SetLanes(Cut cut) {
     cut_ = cut;
     const float last = kTextureSize - 1, mid = last / 2;
     const float hole = std::clamp(cut.hole, 0.f, 1.f), solid = std::min(cut.solid, 1.f);
-    tex_ = {2, {1, -1}, {0, 1}};
+    tex_ = {2, {1, -1}, {0.5f - disc_, 0.5f + disc_}};
     fill_.count = 0;
     float inner = 1;   // where the sides end and the fill begins
     if (solid <= hole && hole <= 0) return;
@@ -175,12 +186,13 @@ void LineBatch::Join(const Point& a, Vec2 dir, float length) {
             return;
         }
     }
-    Disc(a.p, a.half, a.color);
+    TurnDisc(a.p, a.half, a.color);
     StartStrip(a, dir, false);
 }
 
 void LineBatch::Add(const Point* pts, size_t n, TextureId texture, bool caps, Cut cut) {
     if (n < 2) return;
+    if (disc_ < kWholeDisc) cut = {};
     for (size_t i = 0; i + 1 < n; ++i) {
         const Point &a = pts[i], &b = pts[i + 1];
         Vec2 d = b.p - a.p;

@@ -88,11 +88,17 @@ void RenderFrame::Submit(TextureId texture, const Object* source) {
     indices.clear();
 }
 
+// The inset disc (round caps of one triangle) wherever lines are drawn whole; where opaque fills
+// are cheap (the software renderer) bands are cut, their sides laid on the whole disc's texels.
+float RenderFrame::LineDisc() const {
+    return backend.PrefersOpaqueFills() ? LineBatch::kWholeDisc : LineBatch::kInsetDisc;
+}
+
 TextureId RenderFrame::LineTexture(int key) {
     if (lineTextures_.empty()) lineTextures_.assign(LineBatch::kCoreSteps + 1, 0);
     TextureId& id = lineTextures_[static_cast<size_t>(key)];
     if (!id) {
-        std::vector<uint8_t> rgba = backend.WantsPixels() ? LineBatch::DiscPixels(key) : std::vector<uint8_t>{};
+        std::vector<uint8_t> rgba = backend.WantsPixels() ? LineBatch::DiscPixels(key, LineDisc()) : std::vector<uint8_t>{};
         // Nearest: the texture is finer than the pixels it covers (see kTextureSize), and the GL
         // rasteriser in software then fetches one texel a pixel instead of four.
         id = backend.CreateTexture(LineBatch::kTextureSize, LineBatch::kTextureSize, rgba.empty() ? nullptr : rgba.data(),
@@ -109,6 +115,7 @@ void RenderFrame::AddLine(const LineBatch::Point* points, size_t count, float co
                             lines_.Reorders(points[0], cut)))
         FlushLines();
     if (lines_.Empty()) {
+        lines_.SetDisc(LineDisc());
         lineClips_ = clips;
         lineClipNone_ = clipNone;
         lineSource_ = source;

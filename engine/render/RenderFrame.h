@@ -49,6 +49,7 @@ private:
     void Send(TextureId texture, const Vertex* v, int vertexCount, const int* idx, int indexCount,
               const std::vector<RectI>& clipRects, bool none, const Object* source, bool opaque = false);
     TextureId LineTexture(int key);
+    float LineDisc() const;
     LineBatch lines_;
     std::vector<RectI> lineClips_;
     bool lineClipNone_ = false;

@@ -136,6 +136,96 @@ TEST_F(RenderTest, LineColoursFollowTheGradientAlongTheLength) {
     EXPECT_EQ(m.v[5].a, 0);
 }
 
+namespace {
+// The picture a batch draws, as a rasteriser sees it: every pixel centre inside a triangle takes the
+// disc's texel under its interpolated uv (nearest) and is blended over what the batch drew there
+// before. Alpha only (the line's colour is one colour).
+struct Coverage {
+    int size;
+    std::vector<float> alpha;
+    bool uvInRange = true;
+    float At(int x, int y) const { return alpha[static_cast<size_t>(y) * size + x]; }
+};
+
+Coverage Draw(const LineBatch& batch, const std::vector<uint8_t>& disc, int size) {
+    Coverage c{size, std::vector<float>(static_cast<size_t>(size) * size, 0.f)};
+    const auto& v = batch.Vertices();
+    const auto& idx = batch.Indices();
+    const int n = LineBatch::kTextureSize;
+    for (const Vertex& p : v) c.uvInRange = c.uvInRange && p.u >= 0 && p.u <= 1 && p.v >= 0 && p.v <= 1;
+    for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+        const Vertex &a = v[static_cast<size_t>(idx[t])], &b = v[static_cast<size_t>(idx[t + 1])],
+                     &d = v[static_cast<size_t>(idx[t + 2])];
+        const float area = (b.x - a.x) * (d.y - a.y) - (b.y - a.y) * (d.x - a.x);
+        if (std::fabs(area) < 1e-6f) continue;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const float px = x + 0.5f, py = y + 0.5f;
+                const float w0 = ((b.x - px) * (d.y - py) - (b.y - py) * (d.x - px)) / area;
+                const float w1 = ((d.x - px) * (a.y - py) - (d.y - py) * (a.x - px)) / area;
+                const float w2 = 1 - w0 - w1;
+                if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+                const float u = w0 * a.u + w1 * b.u + w2 * d.u, tv = w0 * a.v + w1 * b.v + w2 * d.v;
+                const int tx = std::clamp(static_cast<int>(u * n), 0, n - 1), ty = std::clamp(static_cast<int>(tv * n), 0, n - 1);
+                const float texel = disc[(static_cast<size_t>(ty) * n + tx) * 4 + 3] / 255.f;
+                float& out = c.alpha[static_cast<size_t>(y) * size + x];
+                out += texel * (1 - out);
+            }
+    }
+    return c;
+}
+
+struct LookCase {
+    const char* name;
+    float disc;
+    std::vector<Vec2> points;
+};
+}  // namespace
+
+// Either disc draws the line a player expects: a band with round ends, solid to its core and
+// fading to clear at its half width, each pixel once (no seam, no darker overlap where the caps
+// meet the strip), and no texture coordinate outside the texture (SDL refuses such a draw).
+TEST(LineLook, EitherDiscDrawsTheSameRoundSoftLine) {
+    const LookCase cases[] = {
+        {"whole disc, a slanted line", LineBatch::kWholeDisc, {{22.37f, 30.61f}, {61.13f, 52.29f}}},
+        {"inset disc, a slanted line", LineBatch::kInsetDisc, {{22.37f, 30.61f}, {61.13f, 52.29f}}},
+        {"inset disc, an upright line", LineBatch::kInsetDisc, {{40.21f, 18.43f}, {40.21f, 61.77f}}},
+        {"inset disc, a gentle bend", LineBatch::kInsetDisc, {{18.29f, 40.17f}, {41.71f, 38.03f}, {64.41f, 42.13f}}},
+    };
+    constexpr int kSize = 84;
+    constexpr float kHalf = 9.5f;   // a 15-pixel line and its 2-pixel soft edge
+    const int key = LineBatch::CoreKey(7.5f / kHalf);
+    const float core = static_cast<float>(key) / LineBatch::kCoreSteps;
+    for (const LookCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<LineBatch::Point> pts;
+        for (Vec2 p : c.points) pts.push_back({p, kHalf, Color::White()});
+        LineBatch batch;
+        batch.SetDisc(c.disc);
+        batch.Add(pts.data(), pts.size(), 1, true);
+        batch.Close();
+        Coverage drawn = Draw(batch, LineBatch::DiscPixels(key, c.disc), kSize);
+        EXPECT_TRUE(drawn.uvInRange);
+        float worst = 0;
+        int worstX = 0, worstY = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const Vec2 q{x + 0.5f, y + 0.5f};
+                float distance = 1e9f;
+                for (size_t i = 0; i + 1 < pts.size(); ++i) {
+                    const Vec2 a = pts[i].p, ab = pts[i + 1].p - a;
+                    const float t = std::clamp(Vec2::Dot(q - a, ab) / Vec2::Dot(ab, ab), 0.f, 1.f);
+                    distance = std::min(distance, Vec2::Distance(q, a + ab * t));
+                }
+                const float expected = Clamp01((1 - distance / kHalf) / (1 - core));
+                const float error = std::fabs(drawn.At(x, y) - expected);
+                if (error > worst) worst = error, worstX = x, worstY = y;
+            }
+        // Texels are finer than pixels: a nearest texel is off by well under a step of the fade.
+        EXPECT_LT(worst, 0.08f) << "at pixel " << worstX << ", " << worstY;
+    }
+}
+
 // A drawn line is a chain of two-point renderers: in a frame they continue one strip (no cap or
 // corner between them) and go out as one draw; a renderer that does not start where the last one
 // ended, or is wider, starts a strip of its own.
@@ -155,14 +245,14 @@ TEST_F(RenderTest, ConsecutiveSegmentsOfALineShareOneStripAndOneDraw) {
     const auto& d = Null().Draws()[0];
     EXPECT_EQ(d.source, first);
     EXPECT_NE(d.texture, 0u);
-    EXPECT_EQ(d.indexCount, 3 * (3 * 2 + 2 * 2));   // three quads and two caps
-    EXPECT_EQ(d.vertexCount, 4 * 2 + 2 * 4);
+    EXPECT_EQ(d.indexCount, 3 * (3 * 2 + 2));   // three quads and two caps, a triangle each
+    EXPECT_EQ(d.vertexCount, 4 * 2 + 2 * 3);
 
     segment({5, 0}, {6, 0}, 0.3f);     // apart: caps of its own, same draw
     segment({6, 0}, {7, 0}, 0.5f);     // wider: another texture, another draw
     App::RunFrames(1);
     ASSERT_EQ(Null().Draws().size(), 2u);
-    EXPECT_EQ(Null().Draws()[0].indexCount, 3 * (4 * 2 + 4 * 2));
+    EXPECT_EQ(Null().Draws()[0].indexCount, 3 * (4 * 2 + 4));
     EXPECT_NE(Null().Draws()[0].texture, Null().Draws()[1].texture);
 }
 
