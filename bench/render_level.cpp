@@ -115,11 +115,8 @@ void FloorFrame(SdlRenderBackend& backend, const std::vector<Recorded>& draws, c
         } else {
             SDL_RenderSetClipRect(r, nullptr);
         }
-        // Opaque fills overwrite, as the backend draws them.
-        if (state && state->opaque) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
         SDL_RenderGeometry(r, state ? backend.NativeTexture(state->texture) : nullptr, v.data(),
                            static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
         v.clear();
         idx.clear();
     };
@@ -145,8 +142,14 @@ void FloorFrame(SdlRenderBackend& backend, const std::vector<Recorded>& draws, c
             if (!linesDrawn) flush(state), state = nullptr, drawLines();
             continue;
         }
-        if (state && (state->texture != d.texture || state->opaque != d.opaque || state->clipped != d.clipped ||
-                      !(state->clip == d.clip)))
+        if (d.line) {
+            // A line the backend draws itself, as it draws it.
+            flush(state), state = nullptr;
+            backend.DrawLineNow(d.vertices.data(), static_cast<int>(d.vertices.size()), d.core, d.startCap, d.endCap,
+                                d.clipped ? &d.clip : nullptr);
+            continue;
+        }
+        if (state && (state->texture != d.texture || state->clipped != d.clipped || !(state->clip == d.clip)))
             flush(state);
         state = &d;
         int base = static_cast<int>(v.size());

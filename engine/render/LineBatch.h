@@ -5,22 +5,10 @@
 // closed by a whole disc. A line that starts where the last one ended with the same width,
 // colour and texture continues the strip (a drawn line is a chain of two-point renderers), so its
 // joins are mitred corners of shared vertices, with nothing drawn twice.
-// Where untextured opaque pixels are far cheaper than blended texels (SDL's software rasteriser), a
-// band can be cut lengthwise: its solid middle filled without a texture, or left open for what an
-// opaque line draws over it, and only the soft sides sampled from the texture.
+// (A backend that draws lines itself, SDL's software renderer, gets their points instead.)
 #include "engine/render/RenderBackend.h"
 
 #include <vector>
-
-// How a band is cut lengthwise (a share of its half width each): nothing is drawn in the middle
-// `hole` (what an opaque line draws over it hides it); from there out to `solid` the band is filled
-// without a texture, in its points' colours, which must then be opaque. Only the rest, the soft
-// sides, is sampled from the texture. {0, 0} draws the whole band textured. Round caps and the
-// discs of sharp turns stay whole.
-struct LineCut {
-    float hole = 0, solid = 0;
-    bool operator==(const LineCut&) const = default;
-};
 
 class LineBatch {
 public:
@@ -42,62 +30,49 @@ public:
     // cap is half a quad of it. The inset disc leaves a clear margin round it, wide enough for a cap
     // to be one triangle whose sides touch the rim: as many pixels as the half quad, but fewer
     // blocks of them, which is what llvmpipe shades (every 4 × 4 block a triangle touches, the
-    // ones along a quad's diagonal twice). Cut bands need the whole disc (their sides sit on its
-    // texels).
+    // ones along a quad's diagonal twice).
     static constexpr float kWholeDisc = 0.5f, kInsetDisc = 0.35f;
     // RGBA8 pixels of the disc for a key (white, alpha falling from the core to the rim, clear
     // outside it), of `radius` (kWholeDisc or kInsetDisc).
     static std::vector<uint8_t> DiscPixels(int key, float radius = kWholeDisc);
 
-    using Cut = LineCut;
-
-    bool Empty() const { return vertices_.empty() && fillVertices_.empty(); }
+    bool Empty() const { return vertices_.empty(); }
     TextureId Texture() const { return texture_; }
     // The disc of the textures added from now on (kWholeDisc by default); set it while empty.
     void SetDisc(float radius) { disc_ = radius; }
     float Disc() const { return disc_; }
     // Adds a polyline of `n` points (repeats already dropped) drawn with `texture`; round caps when
-    // `caps`. The caller flushes first when the texture changes. An inset disc draws the band whole.
-    void Add(const Point* points, size_t n, TextureId texture, bool caps, Cut cut = {});
+    // `caps`. The caller flushes first when the texture changes.
+    void Add(const Point* points, size_t n, TextureId texture, bool caps);
     // Ends the open strip (its end cap). Call before reading the geometry.
     void Close();
-    // The textured geometry, and the untextured opaque fill that goes before it.
     const std::vector<Vertex>& Vertices() const { return vertices_; }
     const std::vector<int>& Indices() const { return indices_; }
-    const std::vector<Vertex>& FillVertices() const { return fillVertices_; }
-    const std::vector<int>& FillIndices() const { return fillIndices_; }
-    // Whether a line of these points and cut would draw over the batch in another order than it
-    // was added (its fill goes before the batch's textured sides): a fill in another colour.
-    bool Reorders(const Point& first, Cut cut) const;
     void Clear();
 
 private:
     int AddVertex(Vec2 p, Color c, float u, float v);
     void Tri(int a, int b, int c);
-    void SetLanes(Cut cut);
     void Rung(const Point& a, Vec2 dir, float row);
     void StartStrip(const Point& a, Vec2 dir, bool caps);
     void Join(const Point& a, Vec2 dir, float length);
     void TextureQuad(const Vec2 (&p)[4], const Vec2 (&uv)[4], Color c);
     void Cap(Vec2 p, Vec2 dir, float half, Color c);
     void TurnDisc(Vec2 p, float half, Color c);
-    bool Continues(const Point& first, TextureId texture, Cut cut) const;
+    bool Continues(const Point& first, TextureId texture) const;
 
-    std::vector<Vertex> vertices_, fillVertices_;
-    std::vector<int> indices_, fillIndices_;
+    std::vector<Vertex> vertices_;
+    std::vector<int> indices_;
     TextureId texture_ = 0;
     float disc_ = kWholeDisc;
-    bool filled_ = false;   // fillVertices_ hold a fill …
-    Color fillColor_;       // … that began in this colour
-    // The open strip: its cut, and its last rung (the vertices across its end from the +normal side,
-    // textured ones at the shares and u of tex_, fill ones at the shares of fill_) and where it ended.
+    // The open strip: its last rung (the vertices across its end from the +normal side, at the
+    // shares of the half width and the u of tex_) and where it ended.
     struct Lanes {
         int count = 0;
-        float shares[4] = {}, us[4] = {};
-        int rung[4] = {};
+        float shares[2] = {}, us[2] = {};
+        int rung[2] = {};
     };
-    Cut cut_;
-    Lanes tex_, fill_;
+    Lanes tex_{2, {1, -1}, {0, 1}};
     bool open_ = false, endCap_ = false, evenRow_ = false;
     Vec2 lastP_, lastDir_;
     float lastLength_ = 0, lastHalf_ = 0;

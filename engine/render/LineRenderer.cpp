@@ -153,33 +153,12 @@ void LineRenderer::RenderUnderlay(RenderFrame& frame) {
 
 void LineRenderer::Render(RenderFrame& frame) { Draw(frame, false); }
 
-namespace {
-bool Opaque(const std::vector<LineBatch::Point>& pts) {
-    for (const LineBatch::Point& p : pts)
-        if (p.color.a < 254.5f / 255.f) return false;
-    return true;
-}
-}  // namespace
-
 void LineRenderer::Draw(RenderFrame& frame, bool outline) {
     if (positions_.size() < 2 || alpha_ <= 0) return;
     Affine2D m = useWorldSpace ? frame.worldToPixels : frame.worldToPixels * node()->LocalToWorld();
     const float alpha = Clamp01(frame.alpha);
-    thread_local std::vector<LineBatch::Point> pts, line;
+    thread_local std::vector<LineBatch::Point> pts;
     float core = 1;
     if (!Band(m, frame.pixelsPerUnit, outline, frame.lineFringe, alpha, pts, core)) return;
-    LineBatch::Cut cut;
-    if (frame.backend.PrefersOpaqueFills()) {
-        // Opaque, the band fills its solid part; an outline leaves open what an opaque line's fill
-        // covers (less a pixel, so that no seam shows between them).
-        if (Opaque(pts)) cut.solid = core;
-        float lineCore = 1;
-        if (outline && Band(m, frame.pixelsPerUnit, false, frame.lineFringe, alpha, line, lineCore) && Opaque(line) &&
-            line.size() == pts.size()) {
-            float hole = 1;
-            for (size_t i = 0; i < pts.size(); ++i) hole = std::min(hole, (lineCore * line[i].half - 1) / pts[i].half);
-            cut.hole = std::max(hole, 0.f);
-        }
-    }
-    frame.AddLine(pts.data(), pts.size(), core, numCapVertices > 0, this, cut);
+    frame.AddLine(pts.data(), pts.size(), core, numCapVertices > 0, this);
 }

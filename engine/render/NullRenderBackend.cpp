@@ -35,7 +35,10 @@ void NullRenderBackend::Draw(const DrawCommand& c) {
     r.source = c.source;
     r.clipped = c.clipped;
     r.clip = c.clip;
-    r.opaque = c.opaque;
+    r.line = c.line;
+    r.core = c.core;
+    r.startCap = c.startCap;
+    r.endCap = c.endCap;
     r.firstVertex = static_cast<int>(vertices_.size());
     r.vertexCount = c.vertexCount;
     r.indexCount = c.indexCount;

@@ -12,19 +12,21 @@ public:
         TextureId texture = 0;
         const Object* source = nullptr;
         bool clipped = false;
-        bool opaque = false;
         RectI clip;
         int firstVertex = 0;   // into Vertices()
         int vertexCount = 0;
         int indexCount = 0;
+        bool line = false;     // a line's points (DrawsLines)
+        float core = 1;
+        bool startCap = false, endCap = false;
     };
 
     NullRenderBackend(int width = 720, int height = 1280) : width_(width), height_(height) {}
 
     bool IsHeadless() const override { return true; }
     bool WantsPixels() const override { return false; }
-    bool PrefersOpaqueFills() const override { return opaqueFills_; }
-    void SetPrefersOpaqueFills(bool prefers) { opaqueFills_ = prefers; }   // as the software renderer
+    bool DrawsLines() const override { return drawsLines_; }
+    void SetDrawsLines(bool draws) { drawsLines_ = draws; }   // as the software renderer
     int OutputWidth() const override { return width_; }
     int OutputHeight() const override { return height_; }
     void SetOutputSize(int width, int height) { width_ = width; height_ = height; }
@@ -51,7 +53,7 @@ public:
 
 private:
     int width_, height_;
-    bool opaqueFills_ = false;
+    bool drawsLines_ = false;
     struct TextureInfo {
         int width, height;
         bool linear;

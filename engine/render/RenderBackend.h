@@ -28,8 +28,9 @@ struct RectI {
 
 using TextureId = uint32_t;   // 0 is "no texture" (untextured geometry)
 
-// One item of a frame: a triangle list with one texture and an optional clip rectangle.
-// `source` names the component that drew it (the null backend keeps it for draw-order tests).
+// One item of a frame: a triangle list with one texture and an optional clip rectangle, or a line
+// for a backend that draws lines itself (see RenderBackend::DrawsLines). `source` names the
+// component that drew it (the null backend keeps it for draw-order tests).
 struct DrawCommand {
     TextureId texture = 0;
     const Vertex* vertices = nullptr;
@@ -39,7 +40,12 @@ struct DrawCommand {
     bool clipped = false;
     RectI clip;
     const Object* source = nullptr;
-    bool opaque = false;   // untextured and opaque: may overwrite without blending
+    // A line: the vertices are its points (u their half width in pixels, soft edge included) and
+    // there are no indices. It is solid to `core` of the half width and fades to clear at the
+    // rim; its joins are round, and its ends where capped.
+    bool line = false;
+    float core = 1;
+    bool startCap = false, endCap = false;
 };
 
 class RenderBackend {
@@ -48,9 +54,9 @@ public:
     virtual bool IsHeadless() const = 0;
     // False when textures never reach a screen (the null backend), so callers may skip rasterising.
     virtual bool WantsPixels() const = 0;
-    // True when an untextured opaque fill costs far less than blended texels (SDL's software
-    // rasteriser): lines then fill their solid middle and take only their soft sides from a texture.
-    virtual bool PrefersOpaqueFills() const { return false; }
+    // True when the backend draws soft-edged lines itself (line draws), where its rasteriser would
+    // blend their textured triangles at many times the cost (SDL's software renderer).
+    virtual bool DrawsLines() const { return false; }
     // Size of the back buffer in pixels.
     virtual int OutputWidth() const = 0;
     virtual int OutputHeight() const = 0;

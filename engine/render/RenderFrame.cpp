@@ -57,17 +57,8 @@ void RenderFrame::AddQuad(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color colo
         for (int i : {0, 1, 3, 1, 2, 3}) indices.push_back(base + i);
 }
 
-void RenderFrame::Send(TextureId texture, const Vertex* v, int vertexCount, const int* idx, int indexCount,
-                       const std::vector<RectI>& clipRects, bool none, const Object* source, bool opaque) {
-    if (vertexCount <= 0 || indexCount <= 0 || none) return;
-    DrawCommand c;
-    c.opaque = opaque;
-    c.texture = texture;
-    c.vertices = v;
-    c.vertexCount = vertexCount;
-    c.indices = idx;
-    c.indexCount = indexCount;
-    c.source = source;
+void RenderFrame::Send(DrawCommand c, const std::vector<RectI>& clipRects, bool none) {
+    if (c.vertexCount <= 0 || (c.indexCount <= 0 && !c.line) || none) return;
     if (clipRects.empty()) {
         backend.Draw(c);
         return;
@@ -82,23 +73,23 @@ void RenderFrame::Send(TextureId texture, const Vertex* v, int vertexCount, cons
 
 void RenderFrame::Submit(TextureId texture, const Object* source) {
     FlushLines();
-    Send(texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(), static_cast<int>(indices.size()),
-         clips, clipNone, source);
+    DrawCommand c;
+    c.texture = texture;
+    c.vertices = vertices.data();
+    c.vertexCount = static_cast<int>(vertices.size());
+    c.indices = indices.data();
+    c.indexCount = static_cast<int>(indices.size());
+    c.source = source;
+    Send(c, clips, clipNone);
     vertices.clear();
     indices.clear();
-}
-
-// The inset disc (round caps of one triangle) wherever lines are drawn whole; where opaque fills
-// are cheap (the software renderer) bands are cut, their sides laid on the whole disc's texels.
-float RenderFrame::LineDisc() const {
-    return backend.PrefersOpaqueFills() ? LineBatch::kWholeDisc : LineBatch::kInsetDisc;
 }
 
 TextureId RenderFrame::LineTexture(int key) {
     if (lineTextures_.empty()) lineTextures_.assign(LineBatch::kCoreSteps + 1, 0);
     TextureId& id = lineTextures_[static_cast<size_t>(key)];
     if (!id) {
-        std::vector<uint8_t> rgba = backend.WantsPixels() ? LineBatch::DiscPixels(key, LineDisc()) : std::vector<uint8_t>{};
+        std::vector<uint8_t> rgba = backend.WantsPixels() ? LineBatch::DiscPixels(key, LineBatch::kInsetDisc) : std::vector<uint8_t>{};
         // Nearest: the texture is finer than the pixels it covers (see kTextureSize), and the GL
         // rasteriser in software then fetches one texel a pixel instead of four.
         id = backend.CreateTexture(LineBatch::kTextureSize, LineBatch::kTextureSize, rgba.empty() ? nullptr : rgba.data(),
@@ -107,32 +98,67 @@ TextureId RenderFrame::LineTexture(int key) {
     return id;
 }
 
-void RenderFrame::AddLine(const LineBatch::Point* points, size_t count, float core, bool caps, const Object* source,
-                          LineBatch::Cut cut) {
+void RenderFrame::AddLine(const LineBatch::Point* points, size_t count, float core, bool caps, const Object* source) {
     if (count < 2) return;
-    TextureId texture = LineTexture(LineBatch::CoreKey(core));
-    if (!lines_.Empty() && (texture != lines_.Texture() || clips != lineClips_ || clipNone != lineClipNone_ ||
-                            lines_.Reorders(points[0], cut)))
-        FlushLines();
+    const int key = LineBatch::CoreKey(core);
+    const bool sameClip = clips == lineClips_ && clipNone == lineClipNone_;
+    if (backend.DrawsLines()) {
+        bool carries = false;
+        if (!path_.empty() && sameClip && key == pathKey_) {
+            const Vertex& last = path_.back();
+            const Vertex first = MakeVertex(points[0].p, points[0].color);
+            carries = std::fabs(first.x - last.x) < 0.01f && std::fabs(first.y - last.y) < 0.01f &&
+                      std::fabs(points[0].half - last.u) < 0.01f && first.r == last.r && first.g == last.g &&
+                      first.b == last.b && first.a == last.a;
+        }
+        if (!carries) {
+            FlushLines();
+            lineClips_ = clips;
+            lineClipNone_ = clipNone;
+            lineSource_ = source;
+            pathKey_ = key;
+            pathStartCap_ = caps;
+        }
+        for (size_t i = carries ? 1 : 0; i < count; ++i) {
+            Vertex v = MakeVertex(points[i].p, points[i].color);
+            v.u = points[i].half;
+            path_.push_back(v);
+        }
+        pathEndCap_ = caps;
+        return;
+    }
+    TextureId texture = LineTexture(key);
+    if (!lines_.Empty() && (texture != lines_.Texture() || !sameClip)) FlushLines();
     if (lines_.Empty()) {
-        lines_.SetDisc(LineDisc());
+        lines_.SetDisc(LineBatch::kInsetDisc);   // round caps of one triangle
         lineClips_ = clips;
         lineClipNone_ = clipNone;
         lineSource_ = source;
     }
-    lines_.Add(points, count, texture, caps, cut);
+    lines_.Add(points, count, texture, caps);
 }
 
 void RenderFrame::FlushLines() {
+    DrawCommand c;
+    c.source = lineSource_;
+    if (!path_.empty()) {
+        c.vertices = path_.data();
+        c.vertexCount = static_cast<int>(path_.size());
+        c.line = true;
+        c.core = static_cast<float>(pathKey_) / LineBatch::kCoreSteps;
+        c.startCap = pathStartCap_;
+        c.endCap = pathEndCap_;
+        Send(c, lineClips_, lineClipNone_);
+        path_.clear();
+        return;
+    }
     if (lines_.Empty()) return;
     lines_.Close();
-    const auto& fv = lines_.FillVertices();
-    const auto& fi = lines_.FillIndices();
-    Send(0, fv.data(), static_cast<int>(fv.size()), fi.data(), static_cast<int>(fi.size()), lineClips_, lineClipNone_,
-         lineSource_, true);
-    const auto& v = lines_.Vertices();
-    const auto& idx = lines_.Indices();
-    Send(lines_.Texture(), v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()), lineClips_,
-         lineClipNone_, lineSource_);
+    c.texture = lines_.Texture();
+    c.vertices = lines_.Vertices().data();
+    c.vertexCount = static_cast<int>(lines_.Vertices().size());
+    c.indices = lines_.Indices().data();
+    c.indexCount = static_cast<int>(lines_.Indices().size());
+    Send(c, lineClips_, lineClipNone_);
     lines_.Clear();
 }

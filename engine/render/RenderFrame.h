@@ -37,20 +37,24 @@ public:
     // Sends the scratch geometry with `texture` (once per clip rectangle) and clears it. Lines
     // waiting in the line batch go first.
     void Submit(TextureId texture, const Object* source);
-    // A polyline in pixels (repeats dropped) whose solid part is `core` of its half width, cut
-    // lengthwise by `cut`; joins the lines before it while their texture and clip stay the same.
-    void AddLine(const LineBatch::Point* points, size_t count, float core, bool caps, const Object* source,
-                 LineBatch::Cut cut = {});
+    // A polyline in pixels (repeats dropped) whose solid part is `core` of its half width; joins
+    // the lines before it while their texture and clip stay the same. Where the backend draws
+    // lines itself, one that starts where the last ended, as wide and in the same colour, carries
+    // on the same line (a drawn line is a chain of two-point renderers).
+    void AddLine(const LineBatch::Point* points, size_t count, float core, bool caps, const Object* source);
     // Sends the waiting lines.
     void FlushLines();
     static Vertex MakeVertex(Vec2 pixel, Color color, Vec2 uv = {});
 
 private:
-    void Send(TextureId texture, const Vertex* v, int vertexCount, const int* idx, int indexCount,
-              const std::vector<RectI>& clipRects, bool none, const Object* source, bool opaque = false);
+    // Sends `c` once per clip rectangle (none: not at all).
+    void Send(DrawCommand c, const std::vector<RectI>& clipRects, bool none);
     TextureId LineTexture(int key);
-    float LineDisc() const;
     LineBatch lines_;
+    // The open line of a backend that draws lines: its points (u the half width), its core key.
+    std::vector<Vertex> path_;
+    int pathKey_ = 0;
+    bool pathStartCap_ = false, pathEndCap_ = false;
     std::vector<RectI> lineClips_;
     bool lineClipNone_ = false;
     const Object* lineSource_ = nullptr;

@@ -1,6 +1,7 @@
 #include "engine/render/SdlRenderBackend.h"
 
 #include "engine/platform/Log.h"
+#include "engine/render/LineRaster.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -14,6 +15,15 @@ static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
 static_assert(offsetof(Vertex, x) == offsetof(SDL_Vertex, position));
 static_assert(offsetof(Vertex, r) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord));
+
+namespace {
+// Whether lines can be drawn straight into the surface's pixels: 32 bits with 8-bit channels.
+bool LinesFit(const SDL_Surface* s) {
+    const SDL_PixelFormat* f = s ? s->format : nullptr;
+    return f && f->BytesPerPixel == 4 && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0 &&
+           (f->Amask == 0 || f->Aloss == 0);
+}
+}  // namespace
 
 SdlRenderBackend::~SdlRenderBackend() {
     for (auto& [id, tex] : textures_) SDL_DestroyTexture(tex);
@@ -31,6 +41,7 @@ bool SdlRenderBackend::InitOffscreen(int width, int height, std::string& error) 
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     keepsPixels_ = software_ = true;
+    drawsLines_ = LinesFit(surface_);
     return true;
 }
 
@@ -89,6 +100,9 @@ bool SdlRenderBackend::Init(SDL_Window* window, bool software, bool vsync, std::
     vsync_ = vsync;
     SDL_RendererInfo info;
     keepsPixels_ = software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    // The software renderer draws into the window's surface, which lines may then draw into too.
+    window_ = window;
+    drawsLines_ = software_ && LinesFit(SDL_GetWindowSurface(window));
     if (!keepsPixels_) FindCopySubBuffer(window);
     Log::Info("renderer: " + DriverName());
     return true;
@@ -169,25 +183,34 @@ SDL_Texture* SdlRenderBackend::Lookup(TextureId texture) const {
 }
 
 void SdlRenderBackend::Draw(const DrawCommand& c) {
-    if (c.vertexCount <= 0 || c.indexCount <= 0) return;
+    const bool line = c.line && drawsLines_;
+    if (line ? c.vertexCount < 2 : c.vertexCount <= 0 || c.indexCount <= 0) return;
+    const int indexCount = line ? 0 : c.indexCount;
     if (record_)
-        record_->push_back({c.texture, c.clipped, c.opaque, c.clip, c.source, {c.vertices, c.vertices + c.vertexCount},
-                            {c.indices, c.indices + c.indexCount}});
+        record_->push_back({c.texture, c.clipped, c.clip, c.source, {c.vertices, c.vertices + c.vertexCount},
+                            {c.indices, c.indices + indexCount}, line, c.core, c.startCap, c.endCap});
     Item item;
-    item.texture = c.texture;
+    item.texture = line ? 0 : c.texture;
     item.clipped = c.clipped;
-    item.opaque = c.opaque && !c.texture;
     if (c.clipped) item.clip = c.clip;
+    if (line) {
+        item.line = true;
+        item.core = c.core;
+        item.startCap = c.startCap;
+        item.endCap = c.endCap;
+    }
     item.firstVertex = static_cast<int>(frame_.vertices.size());
     item.vertexCount = c.vertexCount;
     item.firstIndex = static_cast<int>(frame_.indices.size());
-    item.indexCount = c.indexCount;
-    // The pixels the draw can touch: its vertices' box with a pixel to spare, inside its clip.
+    item.indexCount = indexCount;
+    // The pixels the draw can touch: its vertices' box (a line's points' reaching their half
+    // widths) with a pixel to spare, inside its clip.
     const float w = static_cast<float>(frame_.width), h = static_cast<float>(frame_.height);
     float x0 = w + 2, y0 = h + 2, x1 = -2, y1 = -2;
     for (int i = 0; i < c.vertexCount; ++i) {
-        x0 = std::min(x0, c.vertices[i].x), x1 = std::max(x1, c.vertices[i].x);
-        y0 = std::min(y0, c.vertices[i].y), y1 = std::max(y1, c.vertices[i].y);
+        const float reach = line ? std::max(c.vertices[i].u, 0.f) : 0;
+        x0 = std::min(x0, c.vertices[i].x - reach), x1 = std::max(x1, c.vertices[i].x + reach);
+        y0 = std::min(y0, c.vertices[i].y - reach), y1 = std::max(y1, c.vertices[i].y + reach);
     }
     x0 = std::max(x0, -2.f), y0 = std::max(y0, -2.f), x1 = std::min(x1, w + 2), y1 = std::min(y1, h + 2);
     if (x0 <= x1 && y0 <= y1) {
@@ -197,12 +220,12 @@ void SdlRenderBackend::Draw(const DrawCommand& c) {
     }
     frame_.items.push_back(item);
     frame_.vertices.insert(frame_.vertices.end(), c.vertices, c.vertices + c.vertexCount);
-    frame_.indices.insert(frame_.indices.end(), c.indices, c.indices + c.indexCount);
+    frame_.indices.insert(frame_.indices.end(), c.indices, c.indices + indexCount);
 }
 
 bool SdlRenderBackend::SameItem(const FrameRecord& a, const Item& x, const FrameRecord& b, const Item& y) {
-    return x.texture == y.texture && x.clipped == y.clipped && x.opaque == y.opaque && x.clip == y.clip &&
-           x.bounds == y.bounds &&
+    return x.texture == y.texture && x.clipped == y.clipped && x.clip == y.clip && x.bounds == y.bounds &&
+           x.line == y.line && x.core == y.core && x.startCap == y.startCap && x.endCap == y.endCap &&
            x.vertexCount == y.vertexCount && x.indexCount == y.indexCount &&
            std::memcmp(&a.vertices[static_cast<size_t>(x.firstVertex)], &b.vertices[static_cast<size_t>(y.firstVertex)],
                        sizeof(Vertex) * static_cast<size_t>(x.vertexCount)) == 0 &&
@@ -246,8 +269,7 @@ RectI SdlRenderBackend::Damage() const {
     return damage.Intersect(all);
 }
 
-void SdlRenderBackend::Flush(TextureId texture, bool opaque, bool clipped, const RectI& clip, int firstVertex,
-                             int vertexEnd) {
+void SdlRenderBackend::Flush(TextureId texture, bool clipped, const RectI& clip, int firstVertex, int vertexEnd) {
     if (indices_.empty()) return;
     SDL_Texture* tex = texture ? Lookup(texture) : nullptr;
     if (clipped) {
@@ -256,13 +278,9 @@ void SdlRenderBackend::Flush(TextureId texture, bool opaque, bool clipped, const
     } else {
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
-    // Opaque fills overwrite: the software rasteriser then writes each pixel once, where a blended
-    // fill goes through a scratch surface the size of each triangle's bounds.
-    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     if (!texture || tex)
         SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(frame_.vertices.data() + firstVertex),
                            vertexEnd - firstVertex, indices_.data(), static_cast<int>(indices_.size()));
-    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     ++batches_;
     indices_.clear();
 }
@@ -294,10 +312,11 @@ void SdlRenderBackend::DrawFrame(const RectI& area, bool whole) {
         SDL_Rect r{v.x, v.y, v.w, v.h};
         if (!v.Empty()) SDL_RenderFillRect(renderer_, &r);
     }
-    // Consecutive items with the same texture, clip and blending are one call; in a part of the
-    // frame, each item is clipped to it and those outside it are left out.
+    // Consecutive items with the same texture and clip are one call; in a part of the frame, each
+    // item is clipped to it and those outside it are left out. A line goes into the pixels after
+    // the calls before it.
     TextureId texture = 0;
-    bool opaque = false, clipped = false;
+    bool clipped = false;
     RectI clip;
     int firstVertex = 0, vertexEnd = 0;
     for (const Item& item : f.items) {
@@ -307,16 +326,20 @@ void SdlRenderBackend::DrawFrame(const RectI& area, bool whole) {
             itemClip = item.clipped ? item.clip.Intersect(area) : area;
             itemClipped = true;
             if (itemClip.Empty() || item.bounds.Intersect(area).Empty()) {
-                Flush(texture, opaque, clipped, clip, firstVertex, vertexEnd);
+                Flush(texture, clipped, clip, firstVertex, vertexEnd);
                 continue;
             }
         }
-        if (!indices_.empty() &&
-            (texture != item.texture || opaque != item.opaque || clipped != itemClipped || !(clip == itemClip)))
-            Flush(texture, opaque, clipped, clip, firstVertex, vertexEnd);
+        if (!indices_.empty() && (item.line || texture != item.texture || clipped != itemClipped || !(clip == itemClip)))
+            Flush(texture, clipped, clip, firstVertex, vertexEnd);
+        if (item.line) {
+            DrawLineNow(&f.vertices[static_cast<size_t>(item.firstVertex)], item.vertexCount, item.core, item.startCap,
+                        item.endCap, itemClipped ? &itemClip : nullptr);
+            ++batches_;
+            continue;
+        }
         if (indices_.empty()) {
             texture = item.texture;
-            opaque = item.opaque;
             clipped = itemClipped;
             clip = itemClip;
             firstVertex = item.firstVertex;
@@ -325,9 +348,35 @@ void SdlRenderBackend::DrawFrame(const RectI& area, bool whole) {
         for (int i = 0; i < item.indexCount; ++i) indices_.push_back(f.indices[static_cast<size_t>(item.firstIndex + i)] + offset);
         vertexEnd = item.firstVertex + item.vertexCount;
     }
-    Flush(texture, opaque, clipped, clip, firstVertex, vertexEnd);
+    Flush(texture, clipped, clip, firstVertex, vertexEnd);
     lastBatches_ = batches_;
     lastArea_ = area;
+}
+
+void SdlRenderBackend::DrawLineNow(const Vertex* points, int count, float core, bool startCap, bool endCap,
+                                   const RectI* clip) {
+    if (!drawsLines_) return;
+    SDL_RenderFlush(renderer_);   // what went before is in the pixels first
+    SDL_Surface* target = surface_ ? surface_ : SDL_GetWindowSurface(window_);
+    if (!LinesFit(target)) return;
+    const bool lock = SDL_MUSTLOCK(target);
+    if (lock && SDL_LockSurface(target) != 0) return;
+    const SDL_PixelFormat* f = target->format;
+    PixelTarget t;
+    t.pixels = static_cast<uint8_t*>(target->pixels);
+    t.pitch = target->pitch;
+    t.width = target->w;
+    t.height = target->h;
+    t.rShift = f->Rshift, t.gShift = f->Gshift, t.bShift = f->Bshift, t.aShift = f->Ashift;
+    t.alpha = f->Amask != 0;
+    LinePath path;
+    path.points = points;
+    path.count = count;
+    path.core = core;
+    path.startCap = startCap;
+    path.endCap = endCap;
+    RasteriseLine(t, clip ? *clip : RectI{0, 0, target->w, target->h}, path);
+    if (lock) SDL_UnlockSurface(target);
 }
 
 void SdlRenderBackend::EndFrame() {

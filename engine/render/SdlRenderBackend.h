@@ -4,7 +4,9 @@
 // consecutive commands with the same texture and clip go to the GPU as one SDL_RenderGeometry call.
 // A frame whose record equals the one on the screen is neither drawn nor presented (a still screen
 // costs no rasterising); one that changes a part of the screen draws only that part where the
-// screen keeps its pixels (see keepsPixels_). Buffers are reused every frame.
+// screen keeps its pixels (see keepsPixels_). Buffers are reused every frame. On the software
+// renderer lines are not triangles: the backend draws them itself into the surface the renderer
+// draws into (LineRaster), in their place among the draws.
 #include "engine/render/RenderBackend.h"
 
 #include <string>
@@ -28,7 +30,7 @@ public:
 
     bool IsHeadless() const override { return false; }
     bool WantsPixels() const override { return true; }
-    bool PrefersOpaqueFills() const override { return software_; }
+    bool DrawsLines() const override { return drawsLines_; }
     int OutputWidth() const override;
     int OutputHeight() const override;
 
@@ -57,24 +59,33 @@ public:
     // again with raw SDL2 calls); null stops recording.
     struct RecordedDraw {
         TextureId texture = 0;
-        bool clipped = false, opaque = false;
+        bool clipped = false;
         RectI clip;
         const Object* source = nullptr;
         std::vector<Vertex> vertices;
         std::vector<int> indices;
+        bool line = false;
+        float core = 1;
+        bool startCap = false, endCap = false;
     };
     void RecordDraws(std::vector<RecordedDraw>* into) { record_ = into; }
     SDL_Texture* NativeTexture(TextureId texture) const;
+    // Draws a line (a line draw's points and shape) into the pixels at once, after what the
+    // renderer holds queued, inside `clip` when there is one. Only where DrawsLines().
+    void DrawLineNow(const Vertex* points, int count, float core, bool startCap, bool endCap, const RectI* clip);
 
 private:
     // One recorded draw; its indices count from its own first vertex, so that an unchanged draw
     // reads the same whatever changed before it.
     struct Item {
         TextureId texture = 0;
-        bool clipped = false, opaque = false;   // opaque: untextured, drawn without blending
+        bool clipped = false;
         RectI clip;
         int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
         RectI bounds;   // the pixels it can touch
+        bool line = false;   // drawn by DrawLineNow
+        float core = 1;
+        bool startCap = false, endCap = false;
     };
     // A frame as recorded. Textures never change after they are made (a new picture is a new id,
     // ids are not reused), so equal records draw equal pixels.
@@ -95,10 +106,12 @@ private:
     SDL_Texture* Lookup(TextureId texture) const;
     // Draws frame_: whole, or only `area` over the pixels of the frame shown.
     void DrawFrame(const RectI& area, bool whole);
-    void Flush(TextureId texture, bool opaque, bool clipped, const RectI& clip, int firstVertex, int vertexEnd);
+    void Flush(TextureId texture, bool clipped, const RectI& clip, int firstVertex, int vertexEnd);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;   // the offscreen target
+    SDL_Window* window_ = nullptr;      // the window whose surface the software renderer draws into
+    bool drawsLines_ = false;           // the target's pixels are 32-bit with 8-bit channels
     std::unordered_map<TextureId, SDL_Texture*> textures_;
     // Destroyed while a frame that may use them is being recorded: freed once it is drawn.
     std::vector<std::pair<TextureId, SDL_Texture*>> doomed_;

@@ -257,174 +257,88 @@ TEST_F(RenderTest, ConsecutiveSegmentsOfALineShareOneStripAndOneDraw) {
 }
 
 namespace {
-// How far from the line's centre (y = 640 pixels) a draw reaches, nearest and farthest, and
-// whether it has corners on both sides of it.
-struct Reach {
-    float nearest = 1e9f, farthest = 0;
-    bool above = false, below = false;
-};
-
-Reach ReachOf(const NullRenderBackend& null, const NullRenderBackend::DrawRecord& d) {
-    Reach r;
-    for (int k = 0; k < d.vertexCount; ++k) {
-        float y = null.Vertices()[static_cast<size_t>(d.firstVertex + k)].y - 640, off = std::fabs(y);
-        r.nearest = std::min(r.nearest, off);
-        r.farthest = std::max(r.farthest, off);
-        r.above = r.above || y < 0;
-        r.below = r.below || y > 0;
-    }
-    return r;
-}
-
-struct CutCase {
+struct ChainCase {
     const char* name;
-    bool prefersFills;
-    float lineAlpha, outlineAlpha;
-    bool lineFilled, outlineOpen, outlineFilled;
+    float secondWidth;      // world units
+    Vec3 secondStart;       // where the second segment begins (the first ends at (1, 0))
+    Color secondColor;
+    int secondCaps;
+    size_t draws;           // line draws of the three segments
 };
 }  // namespace
 
-// Where untextured opaque fills are cheap (the software renderer), an opaque band fills its solid
-// part and takes only its soft sides from the texture, and an outline leaves open the middle that
-// an opaque line covers; what shows through (a translucent line or outline) is drawn whole.
-TEST_F(RenderTest, OpaqueLinesFillTheirSolidPartWhereFillsAreCheap) {
-    const CutCase cases[] = {
-        {"fills not preferred: whole bands", false, 1, 1, false, false, false},
-        {"opaque line and outline", true, 1, 1, true, true, true},
-        {"translucent outline under an opaque line", true, 1, 0.5f, true, true, false},
-        {"translucent line: its outline fades with it", true, 0.5f, 1, false, false, false},
+// Where the backend draws lines itself (the software renderer), a chain of two-point renderers goes
+// as one line of their points, round at its joins, capped as its first and last segments are; a
+// segment that does not start where the last one ended, is wider or in another colour starts a
+// line of its own. No triangles are made.
+TEST_F(RenderTest, WhereTheBackendDrawsLinesAChainOfSegmentsIsOneLineOfItsPoints) {
+    const ChainCase cases[] = {
+        {"a chain", 0.3f, {1, 0}, Color::White(), 6, 1},
+        {"the last segment uncapped", 0.3f, {1, 0}, Color::White(), 0, 1},
+        {"apart", 0.3f, {1.5f, 0}, Color::White(), 6, 2},
+        {"wider", 0.5f, {1, 0}, Color::White(), 6, 2},
+        {"another colour", 0.3f, {1, 0}, Color(0.2f, 0.5f, 1), 6, 2},
     };
-    // A line 30 pixels wide (solid to 15, soft to 17) with an outline solid to 20, soft to 25.
-    constexpr float kSolid = 15, kHalf = 17, kOutlineSolid = 20, kOutlineHalf = 25;
-    for (const CutCase& c : cases) {
+    Null().SetDrawsLines(true);
+    for (const ChainCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Null().SetPrefersOpaqueFills(c.prefersFills);
-        auto* line = Node::Create("Line")->AddComponent<LineRenderer>();
-        line->SetPositions({{-2, 0}, {0, 0}, {2, 0}});
-        line->startWidth = line->endWidth = 0.3f;
-        line->outlineWidth = 0.06f;
-        line->outlineColor = Color(0.16f, 0.37f, 0.66f, c.outlineAlpha);
-        line->colorGradient.SetKeys({{Color::White(), 0}, {Color::White(), 1}}, {{c.lineAlpha, 0}, {c.lineAlpha, 1}});
+        std::vector<Node*> nodes;
+        auto segment = [&](Vec3 a, Vec3 b, float width, Color color, int caps) {
+            auto* r = Node::Create("Segment")->AddComponent<LineRenderer>();
+            r->SetPositions({a, b});
+            r->startWidth = r->endWidth = width;
+            r->numCapVertices = caps;
+            r->colorGradient.SetKeys({{color, 0}, {color, 1}}, {{1, 0}, {1, 1}});
+            nodes.push_back(r->node());
+            return r;
+        };
+        auto* first = segment({0, 0}, {1, 0}, 0.3f, Color::White(), 6);
+        segment(c.secondStart, {2, 0.2f}, c.secondWidth, c.secondColor, 6);
+        segment({2, 0.2f}, {3, 0.2f}, c.secondWidth, c.secondColor, c.secondCaps);
         App::RunFrames(1);
-
-        // Outline (fill, sides), then line (fill, sides), each fill an untextured opaque draw.
-        std::vector<const NullRenderBackend::DrawRecord*> fills, sides;
-        for (const auto& d : Null().Draws()) (d.texture ? sides : fills).push_back(&d);
-        ASSERT_EQ(sides.size(), 2u);
-        ASSERT_EQ(fills.size(), (c.lineFilled ? 1u : 0u) + (c.outlineFilled ? 1u : 0u));
-        for (const auto* f : fills) {
-            EXPECT_TRUE(f->opaque);
-            EXPECT_EQ(f->texture, 0u);
-        }
         const auto& draws = Null().Draws();
-        if (c.outlineFilled) {
-            EXPECT_EQ(&draws[0], fills.front());
+        ASSERT_EQ(draws.size(), c.draws);
+        size_t points = 0;
+        for (const auto& d : draws) {
+            EXPECT_TRUE(d.line);
+            EXPECT_EQ(d.indexCount, 0);
+            EXPECT_EQ(d.texture, 0u);
+            points += static_cast<size_t>(d.vertexCount);
         }
-        if (c.lineFilled) {
-            EXPECT_EQ(&draws[draws.size() - 2], fills.back());
-        }
-
-        // The line: its sides reach its soft edge; filled, they start just inside the solid part
-        // where the fill ends (both on the same vertices), so that little more than the fade is
-        // sampled; otherwise they are the whole band. The fill runs across the middle.
-        Reach lineSides = ReachOf(Null(), *sides.back());
-        EXPECT_NEAR(lineSides.farthest, kHalf, 0.6f);
-        if (c.lineFilled) {
-            Reach fill = ReachOf(Null(), *fills.back());
-            EXPECT_TRUE(fill.above && fill.below);
-            EXPECT_LT(fill.farthest, kSolid);
-            EXPECT_GT(fill.farthest, kSolid - 1.5f);
-            EXPECT_NEAR(lineSides.nearest, fill.farthest, 1e-3f);
-        } else {
-            EXPECT_NEAR(lineSides.nearest, kHalf, 0.6f);
-        }
-        // The outline: open in the middle only under a solid line, and only less than the line's
-        // solid half, so that no seam shows between them.
-        Reach outlineSides = ReachOf(Null(), *sides.front());
-        EXPECT_NEAR(outlineSides.farthest, kOutlineHalf, 0.8f);
-        float open = outlineSides.nearest;
-        if (c.outlineFilled) {
-            Reach fill = ReachOf(Null(), *fills.front());
-            open = fill.nearest;
-            EXPECT_LT(fill.farthest, kOutlineSolid);
-            EXPECT_GT(fill.farthest, kOutlineSolid - 1.5f);
-            EXPECT_NEAR(outlineSides.nearest, fill.farthest, 1e-3f);
-        }
-        if (c.outlineOpen) {
-            EXPECT_GT(open, kSolid - 3);
-            EXPECT_LT(open, kSolid - 0.5f);
-        } else {
-            EXPECT_NEAR(open, kOutlineHalf, 0.8f);
-        }
-        DestroyImmediate(line->node());
+        EXPECT_EQ(draws[0].source, first);
+        EXPECT_EQ(points, 4 + (draws.size() - 1));   // the points shared by joined segments once
+        EXPECT_TRUE(draws.front().startCap);
+        EXPECT_EQ(draws.back().endCap, c.secondCaps > 0);
+        // The points in pixels with their half widths (soft edge included) in u.
+        const Vertex& start = Null().Vertices()[static_cast<size_t>(draws[0].firstVertex)];
+        EXPECT_NEAR(start.x, 360, 1e-3);
+        EXPECT_NEAR(start.y, 640, 1e-3);
+        EXPECT_NEAR(start.u, 15 + 2, 1e-3);
+        EXPECT_NEAR(draws[0].core, 15.f / 17, 1.f / LineBatch::kCoreSteps);
+        for (Node* n : nodes) DestroyImmediate(n);
     }
 }
 
-// Cut lines keep their batching: a chain of segments stays one fill and one draw of sides, with
-// caps whose straight side has the strip end's corners; a line in another colour after it starts
-// a batch of its own, so that no fill goes before the sides of a line drawn earlier.
-TEST_F(RenderTest, CutLinesBatchAsWholeOnesDoAndKeepTheirOrder) {
-    Null().SetPrefersOpaqueFills(true);
-    auto segment = [&](Vec3 a, Vec3 b, Color color) {
-        auto* r = Node::Create("Segment")->AddComponent<LineRenderer>();
-        r->SetPositions({a, b});
-        r->startWidth = r->endWidth = 0.3f;
-        r->numCapVertices = 6;
-        r->colorGradient.SetKeys({{color, 0}, {color, 1}}, {{1, 0}, {1, 1}});
-        return r;
-    };
-    segment({0, 0}, {1, 0}, Color::White());
-    segment({1, 0}, {2, 0.2f}, Color::White());
-    segment({2, 0.2f}, {3, 0.2f}, Color::White());
+// An outline goes under its line as a line of its own in its colour, wider, with its own core.
+TEST_F(RenderTest, WhereTheBackendDrawsLinesAnOutlineIsAWiderLineUnderIt) {
+    Null().SetDrawsLines(true);
+    auto* line = Node::Create("Line")->AddComponent<LineRenderer>();
+    line->SetPositions({{-2, 0}, {0, 0}, {2, 1}});
+    line->startWidth = line->endWidth = 0.3f;
+    line->outlineWidth = 0.06f;
+    line->outlineColor = Color::Rgb255(0x2A, 0x5F, 0xA8);
     App::RunFrames(1);
-    ASSERT_EQ(Null().Draws().size(), 2u);
-    const auto &fill = Null().Draws()[0], &sides = Null().Draws()[1];
-    EXPECT_TRUE(fill.opaque);
-    EXPECT_EQ(fill.vertexCount, 4 * 2 + 3);             // two vertices across at each point, and
-    EXPECT_EQ(fill.indexCount, 3 * 2 * 3);              // one quad a segment, its second corner its own
-    EXPECT_EQ(sides.vertexCount, 4 * 4 + 2 * (2 + 4));  // four across; two caps, fans over four corners
-    EXPECT_EQ(sides.indexCount, 3 * (2 * 2 * 3 + 2 * 4));
-    // Every corner of the fill is a corner of the sides: the mitred joints move both alike.
-    for (int k = 0; k < fill.vertexCount; ++k) {
-        const Vertex& v = Null().Vertices()[static_cast<size_t>(fill.firstVertex + k)];
-        bool matched = false;
-        for (int j = 0; j < sides.vertexCount; ++j) {
-            const Vertex& w = Null().Vertices()[static_cast<size_t>(sides.firstVertex + j)];
-            matched = matched || (v.x == w.x && v.y == w.y);
-        }
-        EXPECT_TRUE(matched) << "fill corner " << k << " is no side's corner";
-    }
-    // Along an upright line no two fill triangles in a row that share two corners make an upright
-    // rectangle: the software renderer would take the pair for one and round its edges apart from
-    // the sides'.
-    LineBatch upright;
-    const LineBatch::Point down[] = {{{100, 0}, 17, Color::White()}, {{100, 50}, 17, Color::White()},
-                                     {{100, 100}, 17, Color::White()}};
-    upright.Add(down, 3, 1, true, {0, 15.f / 17});
-    upright.Close();
-    const std::vector<int>& idx = upright.FillIndices();
-    ASSERT_EQ(idx.size(), 2u * 2 * 3);
-    for (size_t t = 3; t < idx.size(); t += 3) {
-        std::vector<int> corners(idx.begin() + static_cast<long>(t) - 3, idx.begin() + static_cast<long>(t) + 3);
-        std::sort(corners.begin(), corners.end());
-        corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
-        if (corners.size() != 4) continue;   // not two triangles sharing two corners
-        std::vector<float> xs, ys;
-        for (int k : corners) {
-            xs.push_back(upright.FillVertices()[static_cast<size_t>(k)].x);
-            ys.push_back(upright.FillVertices()[static_cast<size_t>(k)].y);
-        }
-        std::sort(xs.begin(), xs.end());
-        std::sort(ys.begin(), ys.end());
-        const bool rectangle = xs[0] == xs[1] && xs[2] == xs[3] && ys[0] == ys[1] && ys[2] == ys[3];
-        EXPECT_FALSE(rectangle) << "fill triangles " << t / 3 - 1 << " and " << t / 3;
-    }
-
-    segment({3, 0.2f}, {4, 0.2f}, Color(0.2f, 0.5f, 1));   // another colour, same texture
-    App::RunFrames(1);
-    ASSERT_EQ(Null().Draws().size(), 4u);
-    EXPECT_TRUE(Null().Draws()[2].opaque);
-    EXPECT_EQ(Null().Draws()[2].vertexCount, 2 * 2 + 1);
+    const auto& draws = Null().Draws();
+    ASSERT_EQ(draws.size(), 2u);
+    const Vertex& outline = Null().Vertices()[static_cast<size_t>(draws[0].firstVertex)];
+    const Vertex& core = Null().Vertices()[static_cast<size_t>(draws[1].firstVertex)];
+    EXPECT_EQ(outline.b, 0xA8);
+    EXPECT_EQ(core.b, 255);
+    EXPECT_NEAR(outline.u, 25, 1e-3);   // solid to 20 (15 + 2 + 3), then 5 of fade
+    EXPECT_NEAR(core.u, 17, 1e-3);
+    EXPECT_NEAR(draws[0].core, 20.f / 25, 1.f / LineBatch::kCoreSteps);
+    EXPECT_EQ(draws[0].vertexCount, 3);
+    EXPECT_EQ(draws[1].vertexCount, 3);
 }
 
 namespace {

@@ -1,7 +1,8 @@
 // Geometry drawn by SDL2's software renderer into memory, the renderer behind headless screenshots
 // and the --software window: every pixel of a quad (sprites, images, glyphs) must show the texel its
 // position maps to, so neither a seam along the diagonal nor a mirrored quarter turn slips through,
-// and a line with round caps must cover its whole width without pinholes.
+// and a line with round caps must cover its whole width without pinholes. Lines themselves the
+// backend draws into its pixels: they must look as the textured bands do.
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/SdlRenderBackend.h"
@@ -182,55 +183,78 @@ std::vector<uint8_t> LineFrame(Draw draw) {
 }
 }  // namespace
 
-// The software renderer cuts an opaque line lengthwise (its solid middle an untextured fill, only
-// its soft sides textured, its outline open where the line covers it): the picture must be the one
-// the whole textured bands make, for lines at every angle, with mitred bends, round caps and outlines.
-TEST(SoftwareLine, ACutLineLooksAsItsWholeBandsDo) {
-    std::vector<LineRenderer> lines(24);
+// The software renderer draws lines itself, straight into its pixels: the picture must be the one
+// the textured bands make (the disc texture's strips, as other renderers draw them), for lines at
+// every angle, with bends, round caps and outlines, opaque and translucent.
+TEST(SoftwareLine, ItsOwnLinesLookAsTheTexturedBandsDo) {
+    std::vector<LineRenderer> lines(30);
     for (size_t i = 0; i < lines.size(); ++i) {
         float angle = static_cast<float>(i) * 0.2718f;
-        Vec2 start{0.9f + 1.8f * static_cast<float>(i % 4), 1.1f + 1.95f * static_cast<float>(i / 4)};
+        Vec2 start{0.9f + 1.8f * static_cast<float>(i % 4), 1.1f + 1.6f * static_cast<float>(i / 4)};
         Vec2 d{std::cos(angle), std::sin(angle)}, bend{std::cos(angle + 0.6f), std::sin(angle + 0.6f)};
         LineRenderer& line = lines[i];
         line.startWidth = line.endWidth = 0.3f;
         line.numCapVertices = 6;
-        line.outlineWidth = 0.06f;
-        line.outlineColor = Color::Rgb255(0x2A, 0x5F, 0xA8);
+        if (i < 24) {
+            line.outlineWidth = 0.06f;
+            line.outlineColor = Color::Rgb255(0x2A, 0x5F, 0xA8);
+        } else {   // a hint's look: translucent, no outline
+            const Color green(0.2f, 0.8f, 0.4f);
+            line.colorGradient.SetKeys({{green, 0}, {green, 1}}, {{0.6f, 0}, {0.6f, 1}});
+        }
         line.SetPositions({Vec3{start - d * 0.6f}, Vec3{start}, Vec3{start + bend * 0.5f}});
     }
-    // Each line over the ones before it, its outline under it.
-    std::vector<uint8_t> whole = LineFrame([&](RenderFrame& frame) {
+    // Each line over the ones before it, its outline under it, as textured bands.
+    std::vector<uint8_t> bands = LineFrame([&](RenderFrame& frame) {
+        std::vector<TextureId> textures(LineBatch::kCoreSteps + 1, 0);
         std::vector<LineBatch::Point> pts;
         float core = 0;
         for (const LineRenderer& line : lines)
             for (bool outline : {true, false}) {
-                ASSERT_TRUE(line.Band(frame.worldToPixels, 100, outline, 2, 1, pts, core));
-                frame.AddLine(pts.data(), pts.size(), core, true, nullptr);
+                if (!line.Band(frame.worldToPixels, 100, outline, 2, 1, pts, core)) continue;
+                const int key = LineBatch::CoreKey(core);
+                if (!textures[key]) {
+                    std::vector<uint8_t> disc = LineBatch::DiscPixels(key);
+                    textures[key] = frame.backend.CreateTexture(LineBatch::kTextureSize, LineBatch::kTextureSize,
+                                                                disc.data(), LineBatch::kTextureSize * 4, false);
+                }
+                LineBatch batch;
+                batch.Add(pts.data(), pts.size(), textures[key], true);
+                batch.Close();
+                DrawCommand c;
+                c.texture = textures[key];
+                c.vertices = batch.Vertices().data();
+                c.vertexCount = static_cast<int>(batch.Vertices().size());
+                c.indices = batch.Indices().data();
+                c.indexCount = static_cast<int>(batch.Indices().size());
+                frame.backend.Draw(c);
             }
     });
-    std::vector<uint8_t> cut = LineFrame([&](RenderFrame& frame) {
-        ASSERT_TRUE(frame.backend.PrefersOpaqueFills());
+    std::vector<uint8_t> own = LineFrame([&](RenderFrame& frame) {
+        ASSERT_TRUE(frame.backend.DrawsLines());
         for (LineRenderer& line : lines) {
             line.RenderUnderlay(frame);
             line.Render(frame);
         }
     });
-    ASSERT_EQ(whole.size(), cut.size());
-    // A pixel is off when no pixel of the whole bands' picture around it comes near it: the
-    // sides are sampled between whole texels of their own, so a fading edge may move by a texel,
-    // but a gap, a seam or a lost side shows colours that are nowhere near.
+    ASSERT_EQ(bands.size(), own.size());
+    // A pixel is off when no pixel of the bands' picture around it comes near it. SDL's rasteriser
+    // puts the triangles' corners on half pixels, rounded down (the bands sit a quarter of a pixel
+    // up and left on average), and joins the bands' strips with mitres where these lines' joins are
+    // round, so a fading edge moves by up to a pixel; a gap, a seam, a lost side or a wrong colour
+    // shows colours that are nowhere near.
     constexpr int kW = 720, kH = 1280;
     auto at = [](const std::vector<uint8_t>& px, int x, int y) { return &px[(static_cast<size_t>(y) * kW + x) * 4]; };
     int off = 0, lit = 0;
     double sum = 0;
     for (int y = 1; y + 1 < kH; ++y)
         for (int x = 1; x + 1 < kW; ++x) {
-            const uint8_t* p = at(cut, x, y);
-            lit += at(whole, x, y)[0] < 0xE0;   // on a line (outline blue or its fade)
+            const uint8_t* p = at(own, x, y);
+            lit += at(bands, x, y)[0] < 0xE0;   // on a line (outline blue, green or a fade)
             int nearest = 255;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
-                    const uint8_t* q = at(whole, x + dx, y + dy);
+                    const uint8_t* q = at(bands, x + dx, y + dy);
                     int worst = 0;
                     for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(p[c] - q[c]));
                     nearest = std::min(nearest, worst);
@@ -240,5 +264,31 @@ TEST(SoftwareLine, ACutLineLooksAsItsWholeBandsDo) {
         }
     EXPECT_GT(lit, 24 * 2500);
     EXPECT_EQ(off, 0);
-    EXPECT_LT(sum / lit, 6.0);   // mean difference over the lines' pixels, 0..255
+    EXPECT_LT(sum / lit, 20.0);   // mean difference over the lines' pixels, 0..255 (16 when written)
+}
+
+// A translucent line blends as SDL blends a texel of its colour: its solid middle is the colour a
+// textured quad of the same colour and alpha leaves over the same background.
+TEST(SoftwareLine, ItsOwnLinesBlendAsSdlBlendsATexel) {
+    const Color tint = Color::Rgb255(0x30, 0xC0, 0x70, 0x90);
+    auto middle = [&](bool ownLine) {
+        std::vector<uint8_t> px = LineFrame([&](RenderFrame& frame) {
+            if (ownLine) {
+                const LineBatch::Point pts[] = {{{100, 600}, 30, tint}, {{600, 600}, 30, tint}};
+                frame.AddLine(pts, 2, 0.8f, false, nullptr);
+                return;
+            }
+            // A white texel tinted, on a triangle (no rectangle copy) around the same pixel.
+            const uint8_t white[4] = {255, 255, 255, 255};
+            TextureId tex = frame.backend.CreateTexture(1, 1, white, 4, false);
+            for (Vec2 corner : {Vec2{50, 500}, Vec2{650, 560}, Vec2{300, 700}}) {
+                frame.indices.push_back(static_cast<int>(frame.vertices.size()));
+                frame.vertices.push_back(RenderFrame::MakeVertex(corner, tint, {0.5f, 0.5f}));
+            }
+            frame.Submit(tex, nullptr);
+        });
+        const uint8_t* p = &px[(static_cast<size_t>(600) * 720 + 350) * 4];
+        return std::vector<int>{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_EQ(middle(true), middle(false));
 }

@@ -71,8 +71,10 @@ protected:
                      " pixels far off (" + shot + ")");
         RecordProperty(name + "_far_pixels", d.far);
         // The soft edges round a little differently from the pictures' renderer (and the water has
-        // lost the seam down its middle): hundreds of pixels. A line moved by a pixel costs
-        // thousands, a lost round cap at the finger about three hundred more.
+        // lost the seam down its middle): hundreds of pixels. The software renderer now draws lines
+        // itself, where SDL's triangles sat a quarter of a pixel up and left (their corners rounded
+        // down to half pixels): along the water's bends, some hundreds more. A line moved by a pixel
+        // costs thousands, a lost round cap at the finger about three hundred more.
         EXPECT_LT(d.mean, 0.6);
         EXPECT_LT(d.far, farPixels);
     }
@@ -99,5 +101,5 @@ TEST_F(LineLookTest, ADrawnLineAHintLineAndWaterLookAsTheyDid) {
     Touch(TouchPhase::Ended, {0, -3.5f});
     ASSERT_EQ(Scene()->gameStep, GameStep_CheckWin);
     App::RunFrames(50);
-    Look("water", 1450);
+    Look("water", 2100);
 }
