@@ -22,13 +22,13 @@ bool SameColor(const Color& a, const Color& b) {
 
 int LineBatch::CoreKey(float core) { return std::clamp(static_cast<int>(std::lround(core * kCoreSteps)), 0, kCoreSteps); }
 
-std::vector<uint8_t> LineBatch::DiscPixels(int key, float radius) {
+std::vector<uint8_t> LineBatch::DiscPixels(int key) {
     const float core = static_cast<float>(std::clamp(key, 0, kCoreSteps)) / kCoreSteps;
     std::vector<uint8_t> rgba(static_cast<size_t>(kTextureSize) * kTextureSize * 4, 255);
     for (int y = 0; y < kTextureSize; ++y)
         for (int x = 0; x < kTextureSize; ++x) {
             // Distance of the texel's centre from the disc's centre, 1 at the rim.
-            float dx = ((x + 0.5f) / kSize - 0.5f) / radius, dy = ((y + 0.5f) / kSize - 0.5f) / radius;
+            float dx = ((x + 0.5f) / kSize - 0.5f) / kDiscRadius, dy = ((y + 0.5f) / kSize - 0.5f) / kDiscRadius;
             float r = std::sqrt(dx * dx + dy * dy);
             float a = core >= 1 ? (r <= 1 ? 1.f : 0.f) : Clamp01((1 - r) / (1 - core));
             rgba[(static_cast<size_t>(y) * kTextureSize + x) * 4 + 3] = static_cast<uint8_t>(a * 255.f + 0.5f);
@@ -55,40 +55,43 @@ void LineBatch::TextureQuad(const Vec2 (&p)[4], const Vec2 (&uv)[4], Color c) {
     Tri(v[0], v[2], v[3]);
 }
 
-// Half a quad of the disc beyond `p` in direction `dir`: its straight side is the strip's end.
+// A round cap beyond `p` in direction `dir`: a triangle round the half disc, its base on the
+// strip's end, √2 radii to each side, its tip √2 radii ahead, so that each side touches the rim at
+// 45° (beyond the rim the disc's texture is clear). It is a fan of three from the tip through the
+// strip's own end corners, so that cap and strip share their edge's ends: a corner lying on
+// another triangle's edge would leave specks of what is under it between them.
 void LineBatch::Cap(Vec2 p, Vec2 dir, float half, Color c) {
-    Vec2 n{-dir.y * half, dir.x * half}, ahead = dir * half;
-    if (disc_ < kWholeDisc) {
-        // One triangle round the half disc: its base on the strip's end, √2 radii to each side, its
-        // tip √2 radii ahead, so that each side touches the rim at 45°. Beyond the rim the inset
-        // disc is clear.
-        const float reach = std::sqrt(2.f), span = disc_ * reach;
-        int a = AddVertex(p + n * reach, c, 0.5f - span, 0.5f), b = AddVertex(p - n * reach, c, 0.5f + span, 0.5f),
-            tip = AddVertex(p + ahead * reach, c, 0.5f, 0.5f + span);
-        Tri(a, b, tip);
-        return;
-    }
-    int e = AddVertex(p + n + ahead, c, 0, 1), d = AddVertex(p - n + ahead, c, 1, 1);
-    int a = AddVertex(p + n, c, 0, 0.5f), b = AddVertex(p - n, c, 1, 0.5f);
-    Tri(a, b, d);
-    Tri(a, d, e);
+    const Vec2 n{-dir.y * half, dir.x * half}, ahead = dir * half;
+    const float reach = std::sqrt(2.f), span = kDiscRadius * reach;
+    const int outerA = AddVertex(p + n * reach, c, 0.5f - span, 0.5f), a = AddVertex(p + n, c, 0.5f - kDiscRadius, 0.5f),
+              b = AddVertex(p - n, c, 0.5f + kDiscRadius, 0.5f), outerB = AddVertex(p - n * reach, c, 0.5f + span, 0.5f),
+              tip = AddVertex(p + ahead * reach, c, 0.5f, 0.5f + span);
+    Tri(outerA, a, tip);
+    Tri(a, b, tip);
+    Tri(b, outerB, tip);
 }
 
 void LineBatch::TurnDisc(Vec2 p, float half, Color c) {
-    const float lo = 0.5f - disc_, hi = 0.5f + disc_;
+    const float lo = 0.5f - kDiscRadius, hi = 0.5f + kDiscRadius;
     TextureQuad({{p.x - half, p.y - half}, {p.x + half, p.y - half}, {p.x + half, p.y + half}, {p.x - half, p.y + half}},
                 {{lo, lo}, {hi, lo}, {hi, hi}, {lo, hi}}, c);
 }
 
-bool LineBatch::Continues(const Point& first, TextureId texture) const {
-    return open_ && texture == texture_ && Vec2::Distance(first.p, lastP_) < 0.01f &&
-           std::fabs(first.half - lastHalf_) < 0.01f && SameColor(first.color, lastColor_);
+bool LineBatch::Chains(const Point& last, const Point& next) {
+    return Vec2::Distance(next.p, last.p) < 0.01f && std::fabs(next.half - last.half) < 0.01f &&
+           SameColor(next.color, last.color);
 }
 
-// The vertices across the strip at `a` (a rung), its normal from `dir`.
+bool LineBatch::Continues(const Point& first, TextureId texture) const {
+    return open_ && texture == texture_ && Chains({lastP_, lastHalf_, lastColor_}, first);
+}
+
+// The two vertices across the strip at `a` (a rung, the +normal side first, at the disc's rim),
+// its normal from `dir`.
 void LineBatch::Rung(const Point& a, Vec2 dir, float row) {
     Vec2 n{-dir.y * a.half, dir.x * a.half};
-    for (int k = 0; k < tex_.count; ++k) tex_.rung[k] = AddVertex(a.p + n * tex_.shares[k], a.color, tex_.us[k], row);
+    rung_[0] = AddVertex(a.p + n, a.color, 0.5f - kDiscRadius, row);
+    rung_[1] = AddVertex(a.p - n, a.color, 0.5f + kDiscRadius, row);
 }
 
 void LineBatch::StartStrip(const Point& a, Vec2 dir, bool caps) {
@@ -110,10 +113,11 @@ void LineBatch::Join(const Point& a, Vec2 dir, float length) {
         float reach = a.half * std::sqrt(std::max(0.f, 1 - c * c)) / c;
         if (reach <= std::min(lastLength_, length)) {
             Vec2 m = bisector * (a.half / c);
-            for (int k = 0; k < tex_.count; ++k) {
-                Vertex& v = vertices_[static_cast<size_t>(tex_.rung[k])];
-                v.x = a.p.x + m.x * tex_.shares[k];
-                v.y = a.p.y + m.y * tex_.shares[k];
+            for (int k = 0; k < 2; ++k) {
+                Vertex& v = vertices_[static_cast<size_t>(rung_[k])];
+                const float side = k == 0 ? 1.f : -1.f;
+                v.x = a.p.x + m.x * side;
+                v.y = a.p.y + m.y * side;
             }
             return;
         }
@@ -134,15 +138,14 @@ void LineBatch::Add(const Point* pts, size_t n, TextureId texture, bool caps) {
         } else {
             Close();
             texture_ = texture;
-            tex_.us[0] = 0.5f - disc_, tex_.us[1] = 0.5f + disc_;   // the band across the disc
             StartStrip(a, d, caps);
         }
         evenRow_ = !evenRow_;
-        const Lanes from = tex_;
+        const int from[2] = {rung_[0], rung_[1]};
         Rung(b, d, evenRow_ ? kRowA : kRowB);
         // The segment's quad.
-        Tri(from.rung[0], from.rung[1], tex_.rung[1]);
-        Tri(from.rung[0], tex_.rung[1], tex_.rung[0]);
+        Tri(from[0], from[1], rung_[1]);
+        Tri(from[0], rung_[1], rung_[0]);
         lastP_ = b.p;
         lastDir_ = d;
         lastLength_ = length;

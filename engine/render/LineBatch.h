@@ -20,27 +20,27 @@ public:
     // The disc texture's side in texels (odd: its middle row and column run through the centre).
     // It is sampled nearest (one texel a pixel, where linear filtering fetches four), so it is wide
     // enough for a texel to stay well under a pixel across the widest line drawn (an outlined line
-    // is about 50 pixels wide at 720 × 1280, the inset disc 180 texels across): the fade then steps
+    // is about 50 pixels wide at 720 × 1280, the disc 180 texels across): the fade then steps
     // by a few levels of alpha.
     static constexpr int kTextureSize = 257;
     // Texture keys: the solid part of the radius in steps of 1/kCoreSteps.
     static constexpr int kCoreSteps = 64;
     static int CoreKey(float core);
-    // The disc's radius as a share of the texture's side. The whole disc fills the texture, and a
-    // cap is half a quad of it. The inset disc leaves a clear margin round it, wide enough for a cap
-    // to be one triangle whose sides touch the rim: as many pixels as the half quad, but fewer
-    // blocks of them, which is what llvmpipe shades (every 4 × 4 block a triangle touches, the
-    // ones along a quad's diagonal twice).
-    static constexpr float kWholeDisc = 0.5f, kInsetDisc = 0.35f;
+    // The disc's radius as a share of the texture's side. It leaves a clear margin round the disc,
+    // wide enough for a round cap to be one triangle whose sides touch the rim: as many pixels as
+    // half a quad of a disc filling the texture, but fewer blocks of them, which is what llvmpipe
+    // shades (every 4 × 4 block a triangle touches, the ones along a quad's diagonal twice).
+    static constexpr float kDiscRadius = 0.35f;
     // RGBA8 pixels of the disc for a key (white, alpha falling from the core to the rim, clear
-    // outside it), of `radius` (kWholeDisc or kInsetDisc).
-    static std::vector<uint8_t> DiscPixels(int key, float radius = kWholeDisc);
+    // outside it).
+    static std::vector<uint8_t> DiscPixels(int key);
+
+    // Whether a line that starts at `next` continues one that ended at `last`: the same place, half
+    // width and colour (on 8 bits).
+    static bool Chains(const Point& last, const Point& next);
 
     bool Empty() const { return vertices_.empty(); }
     TextureId Texture() const { return texture_; }
-    // The disc of the textures added from now on (kWholeDisc by default); set it while empty.
-    void SetDisc(float radius) { disc_ = radius; }
-    float Disc() const { return disc_; }
     // Adds a polyline of `n` points (repeats already dropped) drawn with `texture`; round caps when
     // `caps`. The caller flushes first when the texture changes.
     void Add(const Point* points, size_t n, TextureId texture, bool caps);
@@ -64,15 +64,9 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
     TextureId texture_ = 0;
-    float disc_ = kWholeDisc;
-    // The open strip: its last rung (the vertices across its end from the +normal side, at the
-    // shares of the half width and the u of tex_) and where it ended.
-    struct Lanes {
-        int count = 0;
-        float shares[2] = {}, us[2] = {};
-        int rung[2] = {};
-    };
-    Lanes tex_{2, {1, -1}, {0, 1}};
+    // The open strip: its last rung (the vertices across its end, the +normal side first) and
+    // where it ended.
+    int rung_[2] = {};
     bool open_ = false, endCap_ = false, evenRow_ = false;
     Vec2 lastP_, lastDir_;
     float lastLength_ = 0, lastHalf_ = 0;

@@ -89,7 +89,7 @@ TextureId RenderFrame::LineTexture(int key) {
     if (lineTextures_.empty()) lineTextures_.assign(LineBatch::kCoreSteps + 1, 0);
     TextureId& id = lineTextures_[static_cast<size_t>(key)];
     if (!id) {
-        std::vector<uint8_t> rgba = backend.WantsPixels() ? LineBatch::DiscPixels(key, LineBatch::kInsetDisc) : std::vector<uint8_t>{};
+        std::vector<uint8_t> rgba = backend.WantsPixels() ? LineBatch::DiscPixels(key) : std::vector<uint8_t>{};
         // Nearest: the texture is finer than the pixels it covers (see kTextureSize), and the GL
         // rasteriser in software then fetches one texel a pixel instead of four.
         id = backend.CreateTexture(LineBatch::kTextureSize, LineBatch::kTextureSize, rgba.empty() ? nullptr : rgba.data(),
@@ -103,14 +103,7 @@ void RenderFrame::AddLine(const LineBatch::Point* points, size_t count, float co
     const int key = LineBatch::CoreKey(core);
     const bool sameClip = clips == lineClips_ && clipNone == lineClipNone_;
     if (backend.DrawsLines()) {
-        bool carries = false;
-        if (!path_.empty() && sameClip && key == pathKey_) {
-            const Vertex& last = path_.back();
-            const Vertex first = MakeVertex(points[0].p, points[0].color);
-            carries = std::fabs(first.x - last.x) < 0.01f && std::fabs(first.y - last.y) < 0.01f &&
-                      std::fabs(points[0].half - last.u) < 0.01f && first.r == last.r && first.g == last.g &&
-                      first.b == last.b && first.a == last.a;
-        }
+        const bool carries = !path_.empty() && sameClip && key == pathKey_ && LineBatch::Chains(pathLast_, points[0]);
         if (!carries) {
             FlushLines();
             lineClips_ = clips;
@@ -124,13 +117,13 @@ void RenderFrame::AddLine(const LineBatch::Point* points, size_t count, float co
             v.u = points[i].half;
             path_.push_back(v);
         }
+        pathLast_ = points[count - 1];
         pathEndCap_ = caps;
         return;
     }
     TextureId texture = LineTexture(key);
     if (!lines_.Empty() && (texture != lines_.Texture() || !sameClip)) FlushLines();
     if (lines_.Empty()) {
-        lines_.SetDisc(LineBatch::kInsetDisc);   // round caps of one triangle
         lineClips_ = clips;
         lineClipNone_ = clipNone;
         lineSource_ = source;

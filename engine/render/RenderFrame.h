@@ -51,8 +51,10 @@ private:
     void Send(DrawCommand c, const std::vector<RectI>& clipRects, bool none);
     TextureId LineTexture(int key);
     LineBatch lines_;
-    // The open line of a backend that draws lines: its points (u the half width), its core key.
+    // The open line of a backend that draws lines: its points (u the half width), the last one as
+    // given, its core key.
     std::vector<Vertex> path_;
+    LineBatch::Point pathLast_{};
     int pathKey_ = 0;
     bool pathStartCap_ = false, pathEndCap_ = false;
     std::vector<RectI> lineClips_;

@@ -35,12 +35,12 @@ struct CountCase {
 TEST_F(RenderTest, LineTessellationCountsFollowCapsAndTurns) {
     const CountCase cases[] = {
         {"one segment, flat ends", {{0, 0}, {1, 0}}, 0, 4, 2},
-        {"one segment, round caps", {{0, 0}, {1, 0}}, 3, 4 + 2 * 4, 2 + 2 * 2},
+        {"one segment, round caps", {{0, 0}, {1, 0}}, 3, 4 + 2 * 5, 2 + 2 * 3},
         {"a gentle bend is mitred", {{0, 0}, {1, 0}, {2, 0.5f}}, 0, 6, 4},
         {"a right angle is still mitred", {{0, 0}, {1, 0}, {1, 1}}, 0, 6, 4},
         {"a sharp turn gets a disc", {{0, 0}, {1, 0}, {0.2f, 0.5f}}, 0, 4 + 4 + 4, 2 + 2 + 2},
         {"a turn whose mitre passes a short segment gets a disc", {{0, 0}, {1, 0}, {1.02f, 0.08f}}, 0, 12, 6},
-        {"straight continuation", {{0, 0}, {1, 0}, {2, 0}}, 4, 6 + 2 * 4, 4 + 2 * 2},
+        {"straight continuation", {{0, 0}, {1, 0}, {2, 0}}, 4, 6 + 2 * 5, 4 + 2 * 3},
         {"repeated points are one point", {{0, 0}, {0, 0}, {1, 0}, {1, 0}}, 0, 4, 2},
         {"a line of one point draws nothing", {{2, 2}, {2, 2}}, 4, 0, 0},
     };
@@ -57,8 +57,9 @@ TEST_F(RenderTest, LineTessellationCountsFollowCapsAndTurns) {
     }
 }
 
-// The soft edge is the texture's: the quad reaches the width plus the fringe, one side at u = 0 and
-// the other at u = 1, and the texture is solid for the width's share of the radius, then fades.
+// The soft edge is the texture's: the quad reaches the width plus the fringe, its sides at the
+// disc's rim (u = ½ ∓ its radius), and the texture is solid for the width's share of the radius,
+// then fades to clear at the rim and stays clear beyond it.
 TEST_F(RenderTest, LineWidthAndSoftEdgeComeFromTheQuadAndItsTexture) {
     auto* line = Node::Create("Line")->AddComponent<LineRenderer>();
     line->SetPositions({{0, 0}, {2, 0}});
@@ -74,20 +75,22 @@ TEST_F(RenderTest, LineWidthAndSoftEdgeComeFromTheQuadAndItsTexture) {
     Mesh m = Tessellate(*line, 2);
     ASSERT_EQ(m.v.size(), 4u);
     EXPECT_NEAR(m.v[0].y, 12, 1e-3);
-    EXPECT_FLOAT_EQ(m.v[0].u, 0);
+    EXPECT_FLOAT_EQ(m.v[0].u, 0.5f - LineBatch::kDiscRadius);
     EXPECT_NEAR(m.v[1].y, -12, 1e-3);
-    EXPECT_FLOAT_EQ(m.v[1].u, 1);
+    EXPECT_FLOAT_EQ(m.v[1].u, 0.5f + LineBatch::kDiscRadius);
     EXPECT_NEAR(m.v[2].y, 32, 1e-3);
     EXPECT_NEAR(m.v[3].y, -32, 1e-3);
 
     // The disc of a line solid for 3/4 of its radius: solid at the centre and to 3/4, clear at the rim.
     const int n = LineBatch::kTextureSize, mid = n / 2;
+    const int rim = static_cast<int>(static_cast<float>(n) * LineBatch::kDiscRadius);   // texels from the centre
     std::vector<uint8_t> disc = LineBatch::DiscPixels(LineBatch::CoreKey(0.75f));
     auto alpha = [&](int x, int y) { return disc[(static_cast<size_t>(y) * n + x) * 4 + 3]; };
     EXPECT_EQ(alpha(mid, mid), 255);
-    EXPECT_EQ(alpha(mid + n * 3 / 8 - 1, mid), 255);
-    EXPECT_EQ(alpha(n - 1, mid), alpha(mid, n - 1));   // round
-    EXPECT_LT(alpha(n - 1, mid), 40);
+    EXPECT_EQ(alpha(mid + rim * 3 / 4 - 1, mid), 255);
+    EXPECT_EQ(alpha(mid + rim - 1, mid), alpha(mid, mid + rim - 1));   // round
+    EXPECT_LT(alpha(mid + rim - 1, mid), 40);
+    EXPECT_EQ(alpha(mid + rim + 1, mid), 0);
     EXPECT_EQ(alpha(0, 0), 0);
     for (int x = mid; x + 1 < n; ++x) EXPECT_GE(alpha(x, mid), alpha(x + 1, mid));
     EXPECT_EQ(disc[0], 255);   // white: the vertex colour tints it
@@ -177,20 +180,18 @@ Coverage Draw(const LineBatch& batch, const std::vector<uint8_t>& disc, int size
 
 struct LookCase {
     const char* name;
-    float disc;
     std::vector<Vec2> points;
 };
 }  // namespace
 
-// Either disc draws the line a player expects: a band with round ends, solid to its core and
+// The textured strip draws the line a player expects: a band with round ends, solid to its core and
 // fading to clear at its half width, each pixel once (no seam, no darker overlap where the caps
 // meet the strip), and no texture coordinate outside the texture (SDL refuses such a draw).
-TEST(LineLook, EitherDiscDrawsTheSameRoundSoftLine) {
+TEST(LineLook, TheStripDrawsARoundSoftLine) {
     const LookCase cases[] = {
-        {"whole disc, a slanted line", LineBatch::kWholeDisc, {{22.37f, 30.61f}, {61.13f, 52.29f}}},
-        {"inset disc, a slanted line", LineBatch::kInsetDisc, {{22.37f, 30.61f}, {61.13f, 52.29f}}},
-        {"inset disc, an upright line", LineBatch::kInsetDisc, {{40.21f, 18.43f}, {40.21f, 61.77f}}},
-        {"inset disc, a gentle bend", LineBatch::kInsetDisc, {{18.29f, 40.17f}, {41.71f, 38.03f}, {64.41f, 42.13f}}},
+        {"a slanted line", {{22.37f, 30.61f}, {61.13f, 52.29f}}},
+        {"an upright line", {{40.21f, 18.43f}, {40.21f, 61.77f}}},
+        {"a gentle bend", {{18.29f, 40.17f}, {41.71f, 38.03f}, {64.41f, 42.13f}}},
     };
     constexpr int kSize = 84;
     constexpr float kHalf = 9.5f;   // a 15-pixel line and its 2-pixel soft edge
@@ -201,10 +202,9 @@ TEST(LineLook, EitherDiscDrawsTheSameRoundSoftLine) {
         std::vector<LineBatch::Point> pts;
         for (Vec2 p : c.points) pts.push_back({p, kHalf, Color::White()});
         LineBatch batch;
-        batch.SetDisc(c.disc);
         batch.Add(pts.data(), pts.size(), 1, true);
         batch.Close();
-        Coverage drawn = Draw(batch, LineBatch::DiscPixels(key, c.disc), kSize);
+        Coverage drawn = Draw(batch, LineBatch::DiscPixels(key), kSize);
         EXPECT_TRUE(drawn.uvInRange);
         float worst = 0;
         int worstX = 0, worstY = 0;
@@ -245,14 +245,14 @@ TEST_F(RenderTest, ConsecutiveSegmentsOfALineShareOneStripAndOneDraw) {
     const auto& d = Null().Draws()[0];
     EXPECT_EQ(d.source, first);
     EXPECT_NE(d.texture, 0u);
-    EXPECT_EQ(d.indexCount, 3 * (3 * 2 + 2));   // three quads and two caps, a triangle each
-    EXPECT_EQ(d.vertexCount, 4 * 2 + 2 * 3);
+    EXPECT_EQ(d.indexCount, 3 * (3 * 2 + 2 * 3));   // three quads and two caps, three triangles each
+    EXPECT_EQ(d.vertexCount, 4 * 2 + 2 * 5);
 
     segment({5, 0}, {6, 0}, 0.3f);     // apart: caps of its own, same draw
     segment({6, 0}, {7, 0}, 0.5f);     // wider: another texture, another draw
     App::RunFrames(1);
     ASSERT_EQ(Null().Draws().size(), 2u);
-    EXPECT_EQ(Null().Draws()[0].indexCount, 3 * (4 * 2 + 4));
+    EXPECT_EQ(Null().Draws()[0].indexCount, 3 * (4 * 2 + 4 * 3));
     EXPECT_NE(Null().Draws()[0].texture, Null().Draws()[1].texture);
 }
 

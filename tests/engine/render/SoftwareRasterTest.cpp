@@ -108,8 +108,8 @@ float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
 }  // namespace
 
 // Single segments at many angles (a segment is how a drawn line is made), white on black with the
-// soft edge on: the round caps meet the segment along its width, where a fan centre sitting on the
-// middle of the segment's end edge used to leave background specks.
+// soft edge on, drawn as the game draws them: the round caps meet the segment along its width,
+// with no background specks between them.
 TEST(SoftwareLine, RoundCapsMeetTheSegmentWithoutPinholes) {
     constexpr int kW = 720, kH = 1280;
     constexpr float kHalfWidth = 15;   // 0.3 units at 100 pixels per unit
@@ -117,13 +117,14 @@ TEST(SoftwareLine, RoundCapsMeetTheSegmentWithoutPinholes) {
     std::string error;
     ASSERT_TRUE(backend.InitOffscreen(kW, kH, error)) << error;
     RenderFrame frame(backend);
+    Affine2D toPixels{100, 0, 0, -100, 0, kH, 0};
+    frame.worldToPixels = toPixels;
     backend.CaptureNextFrame();
     backend.BeginFrame(Color::Black(), {0, 0, kW, kH}, Color::Black());
 
     // A grid of 5 × 8 segments, 1.2 units long, turned a little more each time.
     std::vector<LineRenderer> lines(40);
     std::vector<std::pair<Vec2, Vec2>> ends;   // in pixels
-    Affine2D toPixels{100, 0, 0, -100, 0, kH, 0};
     for (size_t i = 0; i < lines.size(); ++i) {
         float angle = static_cast<float>(i) * 0.4137f;
         Vec2 centre{0.8f + 1.4f * static_cast<float>(i % 5), 0.8f + 1.55f * static_cast<float>(i / 5)};
@@ -132,13 +133,10 @@ TEST(SoftwareLine, RoundCapsMeetTheSegmentWithoutPinholes) {
         line.startWidth = line.endWidth = 0.3f;
         line.numCapVertices = 6;
         line.SetPositions({Vec3{centre - half}, Vec3{centre + half}});
-        int first = static_cast<int>(frame.vertices.size());
-        size_t firstIndex = frame.indices.size();
-        line.Tessellate(toPixels, 100, 2, frame.vertices, frame.indices);
-        for (size_t k = firstIndex; k < frame.indices.size(); ++k) frame.indices[k] += first;
+        line.Render(frame);
         ends.push_back({toPixels.Apply(Vec3{centre - half}).xy(), toPixels.Apply(Vec3{centre + half}).xy()});
     }
-    frame.Submit(0, nullptr);
+    frame.FlushLines();
     backend.EndFrame();
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;

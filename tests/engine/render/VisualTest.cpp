@@ -320,6 +320,52 @@ TEST_P(RenderVisual, ADrawnLinesEdgeIsSmoothAlongASlant) {
     SDL_FreeSurface(shot);
 }
 
+// Single segments at many angles, white on black, as a drawn line's pieces are: in a real window
+// on either renderer, each round cap meets its segment along the segment's whole width, with no
+// specks of the background where their edges meet.
+TEST_P(RenderVisual, RoundCapsMeetTheirSegmentsWithoutPinholes) {
+    auto* cam = Node::Create("Camera")->AddComponent<Camera>();
+    cam->backgroundColor = Color::Black();
+    // 50 pixels per unit, origin at (180, 320); 5 × 8 segments, 1.2 units long, each turned a little more.
+    std::vector<std::pair<Vec2, Vec2>> ends;   // in pixels
+    for (int i = 0; i < 40; ++i) {
+        const float angle = static_cast<float>(i) * 0.4137f;
+        const Vec2 centre{-2.8f + 1.4f * static_cast<float>(i % 5), -5.4f + 1.55f * static_cast<float>(i / 5)};
+        const Vec2 half = Vec2{std::cos(angle), std::sin(angle)} * 0.6f;
+        auto* segment = Node::Create("Segment")->AddComponent<LineRenderer>();
+        segment->SetPositions({Vec3{centre - half}, Vec3{centre + half}});
+        segment->startWidth = segment->endWidth = 0.3f;   // 7.5 pixels each side
+        segment->numCapVertices = 6;
+        auto px = [](Vec2 p) { return Vec2{180 + 50 * p.x, 320 - 50 * p.y}; };
+        ends.push_back({px(centre - half), px(centre + half)});
+    }
+    App::RunFrames(3);
+    std::string path = std::string(MIRELO_BINARY_DIR) + (GetParam() ? "/line_caps_software.png" : "/line_caps_gl.png");
+    ASSERT_TRUE(RenderSystem::Get().SaveScreenshot(path));
+    SDL_Surface* shot = IMG_Load(path.c_str());
+    ASSERT_NE(shot, nullptr) << IMG_GetError();
+    SDL_LockSurface(shot);
+    int inside = 0, holes = 0;
+    std::string firstHole;
+    for (int y = 0; y < shot->h; ++y)
+        for (int x = 0; x < shot->w; ++x) {
+            const Vec2 p{x + 0.5f, y + 0.5f};
+            bool core = false;
+            for (auto& [a, b] : ends) {
+                const Vec2 ab = b - a;
+                const float t = std::clamp(Vec2::Dot(p - a, ab) / Vec2::Dot(ab, ab), 0.f, 1.f);
+                core = core || Vec2::Distance(p, a + ab * t) < 7.5f - 1.5f;
+            }
+            if (!core) continue;
+            ++inside;
+            if (PixelAt(shot, x, y).r < 200 && holes++ == 0) firstHole = std::to_string(x) + "," + std::to_string(y);
+        }
+    SDL_UnlockSurface(shot);
+    SDL_FreeSurface(shot);
+    EXPECT_GT(inside, 40 * 700);
+    EXPECT_EQ(holes, 0) << "first at " << firstHole;
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, RenderVisual, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? std::string("Software") : std::string("OpenGL"); });
 
