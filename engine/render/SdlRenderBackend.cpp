@@ -224,13 +224,15 @@ void SdlRenderBackend::Draw(const DrawCommand& c) {
 }
 
 bool SdlRenderBackend::SameItem(const FrameRecord& a, const Item& x, const FrameRecord& b, const Item& y) {
+    // `count` elements of two records from their firsts, byte for byte (a line has no indices).
+    auto same = [](const auto& from, int first, const auto& to, int toFirst, int count) {
+        return count == 0 || std::memcmp(from.data() + first, to.data() + toFirst, sizeof(from[0]) * static_cast<size_t>(count)) == 0;
+    };
     return x.texture == y.texture && x.clipped == y.clipped && x.clip == y.clip && x.bounds == y.bounds &&
            x.line == y.line && x.core == y.core && x.startCap == y.startCap && x.endCap == y.endCap &&
            x.vertexCount == y.vertexCount && x.indexCount == y.indexCount &&
-           std::memcmp(&a.vertices[static_cast<size_t>(x.firstVertex)], &b.vertices[static_cast<size_t>(y.firstVertex)],
-                       sizeof(Vertex) * static_cast<size_t>(x.vertexCount)) == 0 &&
-           std::memcmp(&a.indices[static_cast<size_t>(x.firstIndex)], &b.indices[static_cast<size_t>(y.firstIndex)],
-                       sizeof(int) * static_cast<size_t>(x.indexCount)) == 0;
+           same(a.vertices, x.firstVertex, b.vertices, y.firstVertex, x.vertexCount) &&
+           same(a.indices, x.firstIndex, b.indices, y.firstIndex, x.indexCount);
 }
 
 namespace {
