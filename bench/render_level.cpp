@@ -145,7 +145,7 @@ void FloorFrame(SdlRenderBackend& backend, const std::vector<Recorded>& draws, c
         if (d.line) {
             // A line the backend draws itself, as it draws it.
             flush(state), state = nullptr;
-            backend.DrawLineNow(d.vertices.data(), static_cast<int>(d.vertices.size()), d.core, d.startCap, d.endCap,
+            backend.DrawLineNow(d.vertices.data(), static_cast<int>(d.vertices.size()), d.shape,
                                 d.clipped ? &d.clip : nullptr);
             continue;
         }

@@ -186,7 +186,7 @@ void RasteriseLine(const PixelTarget& target, const RectI& clipIn, const LinePat
     // Coverage × 255 + ½ (rounded down when taken) is k0 − distance × k at a half width h, where
     // k = soft × 255 / h: whole at `core` of h, none at the rim. A hard edge (core 1) is a very
     // steep soft one.
-    const float core = std::clamp(path.core, 0.f, 1.f);
+    const float core = std::clamp(path.shape.core, 0.f, 1.f);
     Shape shape;
     shape.soft255 = (core >= 1 ? 1e6f : 1 / (1 - core)) * 255;
     shape.k0 = shape.soft255 + 0.5f;
@@ -219,8 +219,8 @@ void RasteriseLine(const PixelTarget& target, const RectI& clipIn, const LinePat
         g.bottom = std::max(a.y, b.y) + g.maxHalf;
         g.across = Linear(a.x, a.y, -g.dy, g.dx);
         g.along = Linear(a.x, a.y, g.dx, g.dy);
-        g.roundA = !segments.empty() || path.startCap;
-        g.roundB = i + 2 < path.count || path.endCap;
+        g.roundA = !segments.empty() || path.shape.startCap;
+        g.roundB = i + 2 < path.count || path.shape.endCap;
         g.ca = color(a), g.cb = color(b);
         g.graded = !(g.ca == g.cb);
         // The join with the segment before: split along its mitre line where the line turns

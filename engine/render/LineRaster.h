@@ -26,8 +26,7 @@ struct PixelTarget {
 struct LinePath {
     const Vertex* points = nullptr;
     int count = 0;
-    float core = 1;
-    bool startCap = false, endCap = false;
+    LineShape shape;
 };
 
 // Draws `path` over `target`'s pixels inside `clip`.

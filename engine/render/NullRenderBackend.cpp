@@ -36,9 +36,7 @@ void NullRenderBackend::Draw(const DrawCommand& c) {
     r.clipped = c.clipped;
     r.clip = c.clip;
     r.line = c.line;
-    r.core = c.core;
-    r.startCap = c.startCap;
-    r.endCap = c.endCap;
+    r.shape = c.shape;
     r.firstVertex = static_cast<int>(vertices_.size());
     r.vertexCount = c.vertexCount;
     r.indexCount = c.indexCount;

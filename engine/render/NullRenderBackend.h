@@ -17,8 +17,7 @@ public:
         int vertexCount = 0;
         int indexCount = 0;
         bool line = false;     // a line's points (DrawsLines)
-        float core = 1;
-        bool startCap = false, endCap = false;
+        LineShape shape;
     };
 
     NullRenderBackend(int width = 720, int height = 1280) : width_(width), height_(height) {}

@@ -28,6 +28,14 @@ struct RectI {
 
 using TextureId = uint32_t;   // 0 is "no texture" (untextured geometry)
 
+// How a line draw is drawn: solid to `core` of its half width from the middle, fading to clear at
+// the rim; round at its joins, and at its ends where capped.
+struct LineShape {
+    float core = 1;
+    bool startCap = false, endCap = false;
+    bool operator==(const LineShape&) const = default;
+};
+
 // One item of a frame: a triangle list with one texture and an optional clip rectangle, or a line
 // for a backend that draws lines itself (see RenderBackend::DrawsLines). `source` names the
 // component that drew it (the null backend keeps it for draw-order tests).
@@ -40,12 +48,10 @@ struct DrawCommand {
     bool clipped = false;
     RectI clip;
     const Object* source = nullptr;
-    // A line: the vertices are its points (u their half width in pixels, soft edge included) and
-    // there are no indices. It is solid to `core` of the half width and fades to clear at the
-    // rim; its joins are round, and its ends where capped.
+    // A line: the vertices are its points (u their half width in pixels, soft edge included),
+    // drawn as `shape` says, and there are no indices.
     bool line = false;
-    float core = 1;
-    bool startCap = false, endCap = false;
+    LineShape shape;
 };
 
 class RenderBackend {

@@ -138,9 +138,7 @@ void RenderFrame::FlushLines() {
         c.vertices = path_.data();
         c.vertexCount = static_cast<int>(path_.size());
         c.line = true;
-        c.core = static_cast<float>(pathKey_) / LineBatch::kCoreSteps;
-        c.startCap = pathStartCap_;
-        c.endCap = pathEndCap_;
+        c.shape = {static_cast<float>(pathKey_) / LineBatch::kCoreSteps, pathStartCap_, pathEndCap_};
         Send(c, lineClips_, lineClipNone_);
         path_.clear();
         return;

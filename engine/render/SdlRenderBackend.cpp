@@ -188,17 +188,13 @@ void SdlRenderBackend::Draw(const DrawCommand& c) {
     const int indexCount = line ? 0 : c.indexCount;
     if (record_)
         record_->push_back({c.texture, c.clipped, c.clip, c.source, {c.vertices, c.vertices + c.vertexCount},
-                            {c.indices, c.indices + indexCount}, line, c.core, c.startCap, c.endCap});
+                            {c.indices, c.indices + indexCount}, line, c.shape});
     Item item;
     item.texture = line ? 0 : c.texture;
     item.clipped = c.clipped;
     if (c.clipped) item.clip = c.clip;
-    if (line) {
-        item.line = true;
-        item.core = c.core;
-        item.startCap = c.startCap;
-        item.endCap = c.endCap;
-    }
+    item.line = line;
+    if (line) item.shape = c.shape;
     item.firstVertex = static_cast<int>(frame_.vertices.size());
     item.vertexCount = c.vertexCount;
     item.firstIndex = static_cast<int>(frame_.indices.size());
@@ -229,7 +225,7 @@ bool SdlRenderBackend::SameItem(const FrameRecord& a, const Item& x, const Frame
         return count == 0 || std::memcmp(from.data() + first, to.data() + toFirst, sizeof(from[0]) * static_cast<size_t>(count)) == 0;
     };
     return x.texture == y.texture && x.clipped == y.clipped && x.clip == y.clip && x.bounds == y.bounds &&
-           x.line == y.line && x.core == y.core && x.startCap == y.startCap && x.endCap == y.endCap &&
+           x.line == y.line && x.shape == y.shape &&
            x.vertexCount == y.vertexCount && x.indexCount == y.indexCount &&
            same(a.vertices, x.firstVertex, b.vertices, y.firstVertex, x.vertexCount) &&
            same(a.indices, x.firstIndex, b.indices, y.firstIndex, x.indexCount);
@@ -335,8 +331,8 @@ void SdlRenderBackend::DrawFrame(const RectI& area, bool whole) {
         if (!indices_.empty() && (item.line || texture != item.texture || clipped != itemClipped || !(clip == itemClip)))
             Flush(texture, clipped, clip, firstVertex, vertexEnd);
         if (item.line) {
-            DrawLineNow(&f.vertices[static_cast<size_t>(item.firstVertex)], item.vertexCount, item.core, item.startCap,
-                        item.endCap, itemClipped ? &itemClip : nullptr);
+            DrawLineNow(&f.vertices[static_cast<size_t>(item.firstVertex)], item.vertexCount, item.shape,
+                        itemClipped ? &itemClip : nullptr);
             ++batches_;
             continue;
         }
@@ -355,8 +351,7 @@ void SdlRenderBackend::DrawFrame(const RectI& area, bool whole) {
     lastArea_ = area;
 }
 
-void SdlRenderBackend::DrawLineNow(const Vertex* points, int count, float core, bool startCap, bool endCap,
-                                   const RectI* clip) {
+void SdlRenderBackend::DrawLineNow(const Vertex* points, int count, const LineShape& shape, const RectI* clip) {
     if (!drawsLines_) return;
     SDL_RenderFlush(renderer_);   // what went before is in the pixels first
     SDL_Surface* target = surface_ ? surface_ : SDL_GetWindowSurface(window_);
@@ -374,9 +369,7 @@ void SdlRenderBackend::DrawLineNow(const Vertex* points, int count, float core, 
     LinePath path;
     path.points = points;
     path.count = count;
-    path.core = core;
-    path.startCap = startCap;
-    path.endCap = endCap;
+    path.shape = shape;
     RasteriseLine(t, clip ? *clip : RectI{0, 0, target->w, target->h}, path);
     if (lock) SDL_UnlockSurface(target);
 }

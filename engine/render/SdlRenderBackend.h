@@ -65,14 +65,13 @@ public:
         std::vector<Vertex> vertices;
         std::vector<int> indices;
         bool line = false;
-        float core = 1;
-        bool startCap = false, endCap = false;
+        LineShape shape;
     };
     void RecordDraws(std::vector<RecordedDraw>* into) { record_ = into; }
     SDL_Texture* NativeTexture(TextureId texture) const;
     // Draws a line (a line draw's points and shape) into the pixels at once, after what the
     // renderer holds queued, inside `clip` when there is one. Only where DrawsLines().
-    void DrawLineNow(const Vertex* points, int count, float core, bool startCap, bool endCap, const RectI* clip);
+    void DrawLineNow(const Vertex* points, int count, const LineShape& shape, const RectI* clip);
 
 private:
     // One recorded draw; its indices count from its own first vertex, so that an unchanged draw
@@ -84,8 +83,7 @@ private:
         int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
         RectI bounds;   // the pixels it can touch
         bool line = false;   // drawn by DrawLineNow
-        float core = 1;
-        bool startCap = false, endCap = false;
+        LineShape shape;
     };
     // A frame as recorded. Textures never change after they are made (a new picture is a new id,
     // ids are not reused), so equal records draw equal pixels.

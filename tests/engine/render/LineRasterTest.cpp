@@ -38,8 +38,7 @@ void Draw(Picture& pic, const std::vector<Vertex>& points, float core, bool caps
     LinePath path;
     path.points = points.data();
     path.count = static_cast<int>(points.size());
-    path.core = core;
-    path.startCap = path.endCap = caps;
+    path.shape = {core, caps, caps};
     RasteriseLine(pic.Target(), clip, path);
 }
 
@@ -105,7 +104,7 @@ TEST(LineRaster, ChannelsBlendInTheirOwnBytesInEveryLayout) {
             LinePath path;
             path.points = points->data();
             path.count = 2;
-            path.core = 0.5f;
+            path.shape.core = 0.5f;
             RasteriseLine(t, {0, 0, 60, 40}, path);
         }
         for (int k = 0; k < 3; ++k) {

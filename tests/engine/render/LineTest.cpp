@@ -307,14 +307,14 @@ TEST_F(RenderTest, WhereTheBackendDrawsLinesAChainOfSegmentsIsOneLineOfItsPoints
         }
         EXPECT_EQ(draws[0].source, first);
         EXPECT_EQ(points, 4 + (draws.size() - 1));   // the points shared by joined segments once
-        EXPECT_TRUE(draws.front().startCap);
-        EXPECT_EQ(draws.back().endCap, c.secondCaps > 0);
+        EXPECT_TRUE(draws.front().shape.startCap);
+        EXPECT_EQ(draws.back().shape.endCap, c.secondCaps > 0);
         // The points in pixels with their half widths (soft edge included) in u.
         const Vertex& start = Null().Vertices()[static_cast<size_t>(draws[0].firstVertex)];
         EXPECT_NEAR(start.x, 360, 1e-3);
         EXPECT_NEAR(start.y, 640, 1e-3);
         EXPECT_NEAR(start.u, 15 + 2, 1e-3);
-        EXPECT_NEAR(draws[0].core, 15.f / 17, 1.f / LineBatch::kCoreSteps);
+        EXPECT_NEAR(draws[0].shape.core, 15.f / 17, 1.f / LineBatch::kCoreSteps);
         for (Node* n : nodes) DestroyImmediate(n);
     }
 }
@@ -336,7 +336,7 @@ TEST_F(RenderTest, WhereTheBackendDrawsLinesAnOutlineIsAWiderLineUnderIt) {
     EXPECT_EQ(core.b, 255);
     EXPECT_NEAR(outline.u, 25, 1e-3);   // solid to 20 (15 + 2 + 3), then 5 of fade
     EXPECT_NEAR(core.u, 17, 1e-3);
-    EXPECT_NEAR(draws[0].core, 20.f / 25, 1.f / LineBatch::kCoreSteps);
+    EXPECT_NEAR(draws[0].shape.core, 20.f / 25, 1.f / LineBatch::kCoreSteps);
     EXPECT_EQ(draws[0].vertexCount, 3);
     EXPECT_EQ(draws[1].vertexCount, 3);
 }
